@@ -1,0 +1,44 @@
+#include "core/command_line.h"
+#include "gui/application_windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    // The command line is read before any window system is opened, so that --help and the
+    // error messages also work without a display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const tarnwick::CommandLine commandLine = tarnwick::parseCommandLine(arguments);
+    if (commandLine.showHelp) {
+        std::fputs(qPrintable(tarnwick::usageText()), stdout);
+        return 0;
+    }
+    if (commandLine.showVersion) {
+        std::printf("Tarnwick %s\n", TARNWICK_VERSION);
+        return 0;
+    }
+    QString problem = commandLine.error;
+    if (problem.isEmpty())
+        problem = tarnwick::checkCommandLinePaths(commandLine);
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "tarnwick: %s\n%s", qPrintable(problem),
+                     qPrintable(tarnwick::usageText()));
+        return 2;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tarnwick"));
+    QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
+
+    const QDir dataFolder(commandLine.dataFolder.isEmpty() ? QApplication::applicationDirPath()
+                                                           : commandLine.dataFolder);
+    tarnwick::ApplicationWindows windows(QDir(dataFolder.absolutePath()));
+    windows.mainWindow().show();
+    if (!commandLine.romPath.isEmpty())
+        windows.editor().loadRomFile(commandLine.romPath);
+    return application.exec();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tarnwick {
+
+// tarnwick [--data DIR] [ROM], --help, --version.
+struct CommandLine {
+    QString dataFolder; // empty: the executable's folder
+    QString romPath;    // empty: start without a ROM
+    bool showHelp = false;
+    bool showVersion = false;
+    QString error; // non-empty when the arguments cannot be used
+};
+
+// `arguments` excludes the program name.
+CommandLine parseCommandLine(const QStringList& arguments);
+// Checks that the named folder and ROM file exist; returns an error text or an empty one.
+QString checkCommandLinePaths(const CommandLine& commandLine);
+QString usageText();
+
+} // namespace tarnwick

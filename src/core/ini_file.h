@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace tarnwick {
+
+// One INI file with the semantics of the Windows profile functions: case-insensitive sections
+// and keys, values trimmed of blanks, CR LF line ends, Windows-1252 text. Nothing is cached:
+// every read reads the file and every write or erase has reached the file when it returns
+// (through a temporary file renamed over it). A missing file reads as empty and is created by
+// the first write.
+class IniFile {
+public:
+    static constexpr int kMaxValueLength = 2047;
+    static constexpr int kMaxNameListBytes = 16384;
+
+    explicit IniFile(QString path) : path_(std::move(path)) {}
+
+    const QString& path() const { return path_; }
+
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue = {}) const;
+    std::int32_t readInteger(const QString& section, const QString& key,
+                             std::int32_t defaultValue = 0) const;
+    bool readBool(const QString& section, const QString& key, bool defaultValue = false) const;
+    // Section names in file order, each once, as far as they fit the name-list limit.
+    QStringList sectionNames() const;
+    // Key names of a section in file order, as far as they fit the name-list limit.
+    QStringList keyNames(const QString& section) const;
+
+    // Writes return false when the write was refused; errorString() then tells why
+    // ("Unable to write to <path>", or why a name cannot be stored).
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, std::int32_t value);
+    bool writeBool(const QString& section, const QString& key, bool value);
+    bool eraseSection(const QString& section);
+
+    const QString& errorString() const { return error_; }
+
+private:
+    QString path_;
+    QString error_;
+};
+
+// The lenient integer reader of the configuration files; nullopt when the text is no integer.
+std::optional<std::int32_t> parseIniInteger(const QString& text);
+
+} // namespace tarnwick

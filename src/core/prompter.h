@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace tarnwick {
+
+// A file dialog as the program describes it. `filter` uses the "Description|patterns|..." form,
+// patterns separated by ";" (for example "GameBoy roms (*.GB),(*.GBC)|*.GB;*.GBC|All files
+// (*.*)|*.*"); `defaultExtension` has no dot and is added to a typed name that has none.
+struct FileDialogRequest {
+    QString title;
+    QString filter;
+    QString defaultExtension;
+};
+
+// Every message box, question and file dialog of the program goes through this interface, so
+// that the command flows live in the core and tests can answer them.
+class Prompter {
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No, Closed };
+
+    virtual ~Prompter() = default;
+
+    // Shows a message box with exactly this title, icon and buttons. An empty title gives a box
+    // with the application's own title.
+    virtual Answer message(const QString& title, const QString& text, Icon icon,
+                           Buttons buttons) = 0;
+    // Returns the chosen file name, or nullopt when the user cancels.
+    virtual std::optional<QString> openFileName(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
+    // Asks the desktop to open a document with its default application.
+    virtual void openDocument(const QString& path) = 0;
+
+    // Convenience forms of message().
+    void error(const QString& text) {
+        message(QStringLiteral("Error"), text, Icon::Error, Buttons::Ok);
+    }
+    void information(const QString& text) {
+        message(QStringLiteral("Information"), text, Icon::Information, Buttons::Ok);
+    }
+};
+
+} // namespace tarnwick

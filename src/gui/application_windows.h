@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/config.h"
+#include "core/editor.h"
+#include "gui/main_window.h"
+#include "gui/qt_prompter.h"
+
+#include <QDir>
+#include <memory>
+#include <vector>
+
+namespace tarnwick {
+
+// Everything the running program owns: the configuration, the editor and the eight windows,
+// created once in a fixed order (main window first) and kept until the program ends.
+class ApplicationWindows {
+public:
+    explicit ApplicationWindows(const QDir& dataFolder);
+    ~ApplicationWindows();
+
+    MainWindow& mainWindow() { return *mainWindow_; }
+    Editor& editor() { return *editor_; }
+    // The seven secondary windows in creation order.
+    const std::vector<QWidget*>& secondaryWindows() const { return secondary_; }
+
+private:
+    Config config_;
+    QtPrompter prompter_;
+    std::unique_ptr<Editor> editor_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::vector<QWidget*> secondary_;
+};
+
+} // namespace tarnwick

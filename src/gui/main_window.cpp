@@ -1,0 +1,274 @@
+#include "gui/main_window.h"
+
+#include "core/hints.h"
+#include "core/patches.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tarnwick {
+namespace {
+
+constexpr int kListWidth = 169;
+constexpr int kPaletteBoxWidth = 85;
+constexpr int kStatusPanel0Width = 200;
+constexpr int kStatusPanel1Width = 50;
+
+QStringList sortedIgnoringCase(QStringList names) {
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), editor_(editor) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Tarnwick"));
+    move(211, 138);
+    resize(508, 396);
+
+    buildMenu();
+    buildPages();
+    buildStatusBar();
+    fillCategories();
+
+    connect(&editor_, &Editor::statusTextChanged, statusPanel0_, &QLabel::setText);
+    connect(&editor_, &Editor::romLoaded, this, &MainWindow::onRomLoaded);
+    connect(&editor_, &Editor::startMenuOptionsChanged, this, &MainWindow::showStartMenuOptions);
+    connect(&editor_, &Editor::gridChanged, menuAction(QStringLiteral("Grid1")),
+            &QAction::setChecked);
+}
+
+QAction* MainWindow::addItem(QMenu* menu, const QString& caption, const QString& objectName) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(objectName);
+    return action;
+}
+
+void MainWindow::buildMenu() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    connect(addItem(file, QStringLiteral("Load Rom..."), QStringLiteral("LoadRom1")),
+            &QAction::triggered, &editor_, [this] { editor_.loadRom(); });
+    connect(addItem(file, QStringLiteral("Save Rom"), QStringLiteral("SaveRom1")),
+            &QAction::triggered, &editor_, [this] { editor_.saveRom(); });
+    connect(addItem(file, QStringLiteral("Save Rom As..."), QStringLiteral("SaveRomAs1")),
+            &QAction::triggered, &editor_, [this] { editor_.saveRomAs(); });
+    file->addSeparator();
+    addItem(file, QStringLiteral("Load Map..."), QStringLiteral("LoadMap1"));
+    addItem(file, QStringLiteral("Save Map..."), QStringLiteral("SaveMap1"));
+    file->addSeparator();
+    connect(addItem(file, QStringLiteral("Exit"), QStringLiteral("Exit1")), &QAction::triggered,
+            this, &QWidget::close);
+
+    QMenu* settings = menuBar()->addMenu(QStringLiteral("&Settings"));
+    settings->setObjectName(QStringLiteral("Settings1"));
+    QAction* grid = addItem(settings, QStringLiteral("Grid"), QStringLiteral("Grid1"));
+    grid->setCheckable(true);
+    grid->setChecked(editor_.grid());
+    // The check mark follows the editor's setting, not the click itself.
+    connect(grid, &QAction::triggered, &editor_, [this, grid] {
+        grid->setChecked(editor_.grid());
+        editor_.toggleGrid();
+    });
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("Tools1"));
+    addItem(tools, QStringLiteral("Block Editor..."), QStringLiteral("BlockEditor1"))
+        ->setEnabled(false);
+    addItem(tools, QStringLiteral("Save Map Pic..."), QStringLiteral("SaveMapPic1"))
+        ->setEnabled(false);
+    addItem(tools, QStringLiteral("Save Tileset Pic..."), QStringLiteral("SaveTilesetPic1"))
+        ->setEnabled(false);
+    tools->addSeparator();
+    QAction* marts = addItem(tools, QStringLiteral("Make All Marts Free..."),
+                             QStringLiteral("MakeAllMartsFree1"));
+    marts->setEnabled(false);
+    connect(marts, &QAction::triggered, &editor_, [this] { editor_.makeAllMartsFree(); });
+    addItem(tools, QStringLiteral("Re-Build Events..."), QStringLiteral("ReBuildEvents1"))
+        ->setEnabled(false);
+
+    startMenuOptions_ = tools->addMenu(QStringLiteral("Shown Start Menu Options"));
+    startMenuOptions_->setObjectName(QStringLiteral("ShownStartMenuOptions1Menu"));
+    startMenuOptions_->menuAction()->setObjectName(QStringLiteral("ShownStartMenuOptions1"));
+    startMenuOptions_->menuAction()->setEnabled(false);
+    static const std::array<const char*, 8> itemNames = {
+        "POKDEX1", "POKEMON1", "POKGEAR1", "PACK1", "PLAYER1", "SAVE1", "OPTION1", "EXIT2"};
+    for (size_t i = 0; i < kStartMenuEntries.size(); ++i) {
+        QAction* item = addItem(startMenuOptions_, QString::fromUtf8(kStartMenuEntries[i].caption),
+                                QString::fromLatin1(itemNames[i]));
+        item->setCheckable(true);
+        item->setData(kStartMenuEntries[i].offset);
+        const int entry = static_cast<int>(i);
+        connect(item, &QAction::triggered, &editor_,
+                [this, entry] { editor_.toggleStartMenuOption(entry); });
+        startMenuItems_[i] = item;
+    }
+
+    QAction* tryMap = addItem(tools, QStringLiteral("Try Map..."), QStringLiteral("TryMap1"));
+    tryMap->setEnabled(false);
+    connect(tryMap, &QAction::triggered, this, [this] { showWindow(tryMapWindow_); });
+    tools->addSeparator();
+    addItem(tools, QStringLiteral("Free Memory"), QStringLiteral("FreeMemory1"));
+    connect(addItem(tools, QStringLiteral("Ini editor..."), QStringLiteral("Inieditor1")),
+            &QAction::triggered, this, [this] { showWindow(iniEditorWindow_); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Help1"));
+    addItem(help, QStringLiteral("Read Me..."), QStringLiteral("ReadMe1"));
+    addItem(help, QStringLiteral("About..."), QStringLiteral("About1"));
+}
+
+void MainWindow::buildPages() {
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* panel = new QWidget(central);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* lists = new QHBoxLayout(panel);
+    lists->setContentsMargins(8, 0, 0, 0);
+    lists->setSpacing(7);
+    mainBox_ = new QComboBox(panel);
+    mainBox_->setObjectName(QStringLiteral("MainBox"));
+    subBox_ = new QComboBox(panel);
+    subBox_->setObjectName(QStringLiteral("SubBox"));
+    for (QComboBox* box : {mainBox_, subBox_}) {
+        box->setFixedWidth(kListWidth);
+        box->setEnabled(false);
+        lists->addWidget(box);
+    }
+    lists->addStretch();
+    column->addWidget(panel);
+
+    pages_ = new QTabWidget(central);
+    pages_->setObjectName(QStringLiteral("TabbedNotebook1"));
+
+    auto* mapPage = new QWidget;
+    auto* mapRow = new QHBoxLayout(mapPage);
+    mapRow->setContentsMargins(0, 0, 0, 0);
+    mapRow->setSpacing(0);
+    auto* mapScroll = new QScrollArea(mapPage);
+    mapScroll->setObjectName(QStringLiteral("ScrollBox1"));
+    mapRow->addWidget(mapScroll, 1);
+    auto* paletteScroll = new QScrollArea(mapPage);
+    paletteScroll->setObjectName(QStringLiteral("ScrollBox2"));
+    paletteScroll->setFixedWidth(kPaletteBoxWidth);
+    paletteScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mapRow->addWidget(paletteScroll);
+    pages_->addTab(mapPage, QStringLiteral("Map"));
+
+    auto* eventsPage = new QWidget;
+    auto* sorry =
+        new QLabel(QStringLiteral("Sorry events for this map haven't found yet."), eventsPage);
+    sorry->setObjectName(QStringLiteral("SorryLabel"));
+    sorry->setTextFormat(Qt::PlainText);
+    sorry->move(8, 8);
+    auto* eventScroll = new QScrollArea(eventsPage);
+    eventScroll->setObjectName(QStringLiteral("ScrollBox3"));
+    eventScroll->hide();
+    pages_->addTab(eventsPage, QStringLiteral("Events"));
+
+    auto* wildPage = new QWidget;
+    auto* noWild = new QLabel(
+        QStringLiteral("Sorry this map hasn't wild Pok\u00E9mon data or it isn't found yet."),
+        wildPage);
+    noWild->setObjectName(QStringLiteral("Label1"));
+    noWild->setTextFormat(Qt::PlainText);
+    noWild->move(8, 16);
+    const std::array<const char*, 4> groupCaptions = {"Morning", "Day", "Night", "Randomize"};
+    for (size_t i = 0; i < groupCaptions.size(); ++i) {
+        auto* group = new QGroupBox(QString::fromLatin1(groupCaptions[i]), wildPage);
+        group->setObjectName(QStringLiteral("GroupBox%1").arg(i + 1));
+        group->hide();
+    }
+    pages_->addTab(wildPage, QStringLiteral("Wild Pok\u00E9mons"));
+    column->addWidget(pages_, 1);
+
+    progress_ = new QProgressBar(central);
+    progress_->setObjectName(QStringLiteral("Progress"));
+    progress_->setFixedHeight(16);
+    progress_->setRange(0, 100);
+    progress_->hide();
+    column->addWidget(progress_);
+
+    setCentralWidget(central);
+}
+
+void MainWindow::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    statusPanel0_ = new QLabel(editor_.statusText(), bar);
+    statusPanel0_->setObjectName(QStringLiteral("StatusPanel0"));
+    statusPanel0_->setTextFormat(Qt::PlainText);
+    statusPanel0_->setMinimumWidth(kStatusPanel0Width);
+    statusPanel1_ = new QLabel(bar);
+    statusPanel1_->setObjectName(QStringLiteral("StatusPanel1"));
+    statusPanel1_->setTextFormat(Qt::PlainText);
+    statusPanel1_->setMinimumWidth(kStatusPanel1Width);
+    // Permanent widgets: hover tips of the menu do not wipe them.
+    bar->addPermanentWidget(statusPanel0_);
+    bar->addPermanentWidget(statusPanel1_, 1);
+}
+
+void MainWindow::fillCategories() {
+    const QSignalBlocker blocker(mainBox_);
+    mainBox_->clear();
+    mainBox_->addItems(sortedIgnoringCase(editor_.config().categories()));
+    mainBox_->setCurrentIndex(-1);
+}
+
+void MainWindow::onRomLoaded() {
+    mainBox_->setEnabled(true);
+    for (const char* name :
+         {"BlockEditor1", "MakeAllMartsFree1", "ShownStartMenuOptions1", "TryMap1"})
+        menuAction(QString::fromLatin1(name))->setEnabled(true);
+}
+
+void MainWindow::showStartMenuOptions() {
+    for (size_t i = 0; i < startMenuItems_.size(); ++i)
+        startMenuItems_[i]->setChecked(editor_.startMenuOptions()[i]);
+}
+
+void MainWindow::showWindow(QWidget* window) {
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QAction* MainWindow::menuAction(const QString& objectName) const {
+    auto* action = findChild<QAction*>(objectName);
+    Q_ASSERT_X(action, "menuAction", qPrintable(objectName));
+    return action;
+}
+
+QString MainWindow::statusPanelText(int panel) const {
+    return (panel == 0 ? statusPanel0_ : statusPanel1_)->text();
+}
+
+bool MainWindow::event(QEvent* event) {
+    // Hints of the control under the mouse go to panel 1, never to a pop-up tip.
+    if (event->type() == QEvent::StatusTip) {
+        statusPanel1_->setText(longHint(static_cast<QStatusTipEvent*>(event)->tip()));
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+} // namespace tarnwick

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/editor.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
+class QTabWidget;
+class QGroupBox;
+
+namespace tarnwick {
+
+// The main window: the two map lists, the "Map", "Events" and "Wild Pokémons" pages, the menu,
+// the progress bar and the status bar. It turns clicks into Editor calls and shows what the
+// Editor holds.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Editor& editor, QWidget* parent = nullptr);
+
+    // The windows that menu commands show; set once they exist.
+    void setTryMapWindow(QWidget* window) { tryMapWindow_ = window; }
+    void setIniEditorWindow(QWidget* window) { iniEditorWindow_ = window; }
+
+    QAction* menuAction(const QString& objectName) const;
+    QString statusPanelText(int panel) const;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildPages();
+    void buildStatusBar();
+    void fillCategories();
+    void onRomLoaded();
+    void showStartMenuOptions();
+    void showWindow(QWidget* window);
+
+    QAction* addItem(QMenu* menu, const QString& caption, const QString& objectName);
+
+    Editor& editor_;
+    QComboBox* mainBox_ = nullptr;
+    QComboBox* subBox_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* statusPanel0_ = nullptr;
+    QLabel* statusPanel1_ = nullptr;
+    QMenu* startMenuOptions_ = nullptr;
+    std::array<QAction*, 8> startMenuItems_{};
+    QWidget* tryMapWindow_ = nullptr;
+    QWidget* iniEditorWindow_ = nullptr;
+};
+
+} // namespace tarnwick

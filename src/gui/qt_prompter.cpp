@@ -1,0 +1,96 @@
+#include "gui/qt_prompter.h"
+
+#include "core/file_filter.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace tarnwick {
+namespace {
+
+QMessageBox::Icon toQtIcon(Prompter::Icon icon) {
+    switch (icon) {
+    case Prompter::Icon::Information:
+        return QMessageBox::Information;
+    case Prompter::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompter::Icon::Error:
+        return QMessageBox::Critical;
+    case Prompter::Icon::Question:
+        return QMessageBox::Question;
+    case Prompter::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Qt reads the patterns of a name filter from its last parentheses, and the program's own
+// descriptions carry parentheses of their own ("GameBoy roms (*.GB),(*.GBC)"): append the real
+// patterns, in both letter cases, and hide them again in the dialog.
+QStringList toQtNameFilters(const QList<NameFilter>& filters) {
+    QStringList result;
+    for (const NameFilter& filter : filters) {
+        QStringList patterns;
+        for (const QString& pattern : filter.patterns) {
+            if (pattern == QLatin1String("*.*")) {
+                patterns << QStringLiteral("*");
+                continue;
+            }
+            patterns << pattern.toLower() << pattern.toUpper();
+        }
+        patterns.removeDuplicates();
+        result << filter.description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                      QLatin1Char(')');
+    }
+    return result;
+}
+
+} // namespace
+
+Prompter::Answer QtPrompter::message(const QString& title, const QString& text, Icon icon,
+                                     Buttons buttons) {
+    QMessageBox box(
+        toQtIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
+        buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_);
+    box.setDefaultButton(buttons == Buttons::YesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    default:
+        return Answer::Closed;
+    }
+}
+
+std::optional<QString> QtPrompter::runFileDialog(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(owner_, request.title);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(toQtNameFilters(parseNameFilters(request.filter)));
+    if (!request.defaultExtension.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtPrompter::openFileName(const FileDialogRequest& request) {
+    return runFileDialog(request, false);
+}
+
+std::optional<QString> QtPrompter::saveFileName(const FileDialogRequest& request) {
+    return runFileDialog(request, true);
+}
+
+void QtPrompter::openDocument(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace tarnwick

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/prompter.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tarnwick {
+
+// Message boxes and file dialogs of the desktop, owned by the main window.
+class QtPrompter : public Prompter {
+public:
+    void setOwner(QWidget* owner) { owner_ = owner; }
+
+    Answer message(const QString& title, const QString& text, Icon icon, Buttons buttons) override;
+    std::optional<QString> openFileName(const FileDialogRequest& request) override;
+    std::optional<QString> saveFileName(const FileDialogRequest& request) override;
+    void openDocument(const QString& path) override;
+
+private:
+    std::optional<QString> runFileDialog(const FileDialogRequest& request, bool save);
+
+    QPointer<QWidget> owner_;
+};
+
+} // namespace tarnwick
