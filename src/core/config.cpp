@@ -1,0 +1,137 @@
+#include "core/config.h"
+
+#include <QFileInfo>
+
+namespace tarnwick {
+
+namespace {
+
+// The data files come from a system that ignores letter case; keep finding them where it
+// matters (e.g. "MAPS.INI" unpacked from an archive).
+QString bindFile(const QDir& folder, const QString& name) {
+    const QString exact = folder.filePath(name);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList entries =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries) {
+        if (QString::compare(entry, name, Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    }
+    return exact;
+}
+
+// Keys as the readers spell them; the files may hold any letter case.
+const QString kStartOffset = QStringLiteral("Start offset");
+
+} // namespace
+
+Config::Config(const QDir& dataFolder)
+    : folder_(dataFolder), main_(bindFile(dataFolder, QStringLiteral("Main.Ini"))),
+      maps_(bindFile(dataFolder, QStringLiteral("Maps.Ini"))),
+      tilesets_(bindFile(dataFolder, QStringLiteral("Tilesets.ini"))),
+      pokemon_(bindFile(dataFolder, QStringLiteral("Pok\u00E9mons.ini"))),
+      events_(bindFile(dataFolder, QStringLiteral("Events.ini"))),
+      hideShow_(bindFile(dataFolder, QStringLiteral("HideShow.ini"))) {}
+
+QStringList Config::categories() const {
+    return main_.sectionNames();
+}
+
+QStringList Config::categoryMaps(const QString& category) const {
+    // Every key counts, but only "1" to "N" are read: a gap gives an empty entry.
+    const qsizetype count = main_.keyNames(category).size();
+    QStringList maps;
+    maps.reserve(count);
+    for (qsizetype i = 1; i <= count; ++i)
+        maps.append(main_.readString(category, QString::number(i)));
+    return maps;
+}
+
+MapRecord Config::mapRecord(const QString& mapName) const {
+    MapRecord record;
+    record.startOffset = maps_.readInteger(mapName, kStartOffset);
+    record.width = maps_.readInteger(mapName, QStringLiteral("X size"));
+    record.height = maps_.readInteger(mapName, QStringLiteral("Y size"));
+    record.tileset = maps_.readInteger(mapName, QStringLiteral("Tileset"));
+    record.comment = maps_.readString(mapName, QStringLiteral("Comment"));
+    return record;
+}
+
+TilesetRecord Config::tilesetRecord(std::int32_t tileset) const {
+    const QString section = QString::number(tileset);
+    TilesetRecord record;
+    record.blockCount = tilesets_.readInteger(section, QStringLiteral("Blocks"));
+    record.blockTableOffset = tilesets_.readInteger(section, kStartOffset);
+    record.tileSheetFile = tilesets_.readString(section, QStringLiteral("Tiles"));
+    return record;
+}
+
+std::int32_t Config::encounterAddress(const QString& mapName) const {
+    return pokemon_.readInteger(mapName, kStartOffset);
+}
+
+EventLocation Config::eventLocation(const QString& mapName) const {
+    EventLocation location;
+    location.warpCount = events_.readInteger(mapName, QStringLiteral("Warps"));
+    location.warpOffset = events_.readInteger(mapName, QStringLiteral("Warp offset"));
+    location.signpostCount = events_.readInteger(mapName, QStringLiteral("Singposts"));
+    location.signpostOffset = events_.readInteger(mapName, QStringLiteral("Singpost offset"));
+    location.personCount = events_.readInteger(mapName, QStringLiteral("Peoples"));
+    location.personOffset = events_.readInteger(mapName, QStringLiteral("People offset"));
+    return location;
+}
+
+QStringList Config::flagDescriptions() const {
+    QStringList flags;
+    flags.reserve(256);
+    for (int flag = 0; flag < 256; ++flag) {
+        const QString number = QString::number(flag);
+        const QString description = hideShow_.readString(QStringLiteral("Hidden/shown"), number);
+        flags.append(description.isEmpty() ? number : description);
+    }
+    return flags;
+}
+
+QString Config::testingMapHint() const {
+    return maps_.readString(QStringLiteral("Testing map"), QStringLiteral("Testing map"));
+}
+
+bool Config::grid() const {
+    return pokemon_.readBool(QStringLiteral("Settings"), QStringLiteral("Grid"), false);
+}
+
+bool Config::setGrid(bool on) {
+    return pokemon_.writeBool(QStringLiteral("Settings"), QStringLiteral("Grid"), on);
+}
+
+QString resolveDataPath(const QDir& folder, const QString& relativePath) {
+    QString path = relativePath;
+    path.replace(u'\\', u'/');
+    const bool absolute = path.startsWith(u'/');
+    QDir current = absolute ? QDir::root() : folder;
+    QStringList resolved;
+    bool onDisk = true; // false once a component is missing: nothing below it can match
+    for (const QString& component : path.split(u'/', Qt::SkipEmptyParts)) {
+        QString name = component;
+        if (onDisk && !QFileInfo::exists(current.filePath(component))) {
+            onDisk = false;
+            const QStringList entries = current.entryList(
+                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+            for (const QString& entry : entries) {
+                if (QString::compare(entry, component, Qt::CaseInsensitive) == 0) {
+                    name = entry;
+                    onDisk = true;
+                    break;
+                }
+            }
+        }
+        resolved.append(name);
+        if (onDisk)
+            current.setPath(current.filePath(name));
+    }
+    const QString joined = resolved.join(u'/');
+    return absolute ? u'/' + joined : folder.filePath(joined);
+}
+
+} // namespace tarnwick

@@ -1,0 +1,460 @@
+#include "core/ini_file.h"
+
+#include "core/safe_file.h"
+#include "core/windows1252.h"
+
+#include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <vector>
+
+// How the files are read and written:
+// - A line ends at LF; a CR just before it belongs to the line end. A lone CR is an ordinary
+//   character, as is NUL: nothing cuts a line short, so a file with stray NUL bytes reads like
+//   any other and is written back byte for byte.
+// - A line whose first non-blank character is "[" is a section header; the name runs to the
+//   first "]" (or the end of the line) and is trimmed of blanks. In a section, a line holding
+//   "=" is an entry; other lines are kept as they are but are neither keys nor values.
+// - Edits work on the file's own bytes: only the lines a write adds or replaces are encoded, so
+//   every other line is written back exactly as it was read, whatever its bytes.
+// - A file starting with the UTF-8 byte-order mark is UTF-8 (and stays so); any other file is
+//   Windows-1252.
+
+namespace tarnwick {
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QByteArray kLineEnd("\r\n");
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+QByteArrayView trimBlanks(QByteArrayView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// Names are read back without their blanks, so they are stored that way too.
+QString trimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+struct Line {
+    QByteArray text;   // without its line end
+    QByteArray ending; // "\r\n" or "\n"; empty for a last line without one
+};
+
+enum class LineKind { Other, Header, Entry };
+
+struct LineParts {
+    LineKind kind = LineKind::Other;
+    QByteArrayView name;  // section name of a header, key of an entry; trimmed
+    QByteArrayView value; // value of an entry, trimmed
+};
+
+LineParts splitLine(const QByteArray& text) {
+    const QByteArrayView line = trimBlanks(QByteArrayView(text));
+    if (line.startsWith('[')) {
+        const QByteArrayView inside = line.sliced(1);
+        const qsizetype close = inside.indexOf(']');
+        return {LineKind::Header, trimBlanks(close < 0 ? inside : inside.first(close)), {}};
+    }
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0)
+        return {};
+    return {LineKind::Entry, trimBlanks(line.first(equals)), trimBlanks(line.sliced(equals + 1))};
+}
+
+enum class FileState { Missing, Read, Unreadable };
+
+class IniDocument {
+public:
+    static IniDocument load(const QString& path, FileState& state) {
+        IniDocument document;
+        QFile file(path);
+        if (!file.exists()) {
+            state = FileState::Missing;
+            return document;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            state = FileState::Unreadable;
+            return document;
+        }
+        state = FileState::Read;
+        const QByteArray bytes = file.readAll();
+        qsizetype start = 0;
+        if (bytes.startsWith(kUtf8Bom)) {
+            document.utf8_ = true;
+            start = kUtf8Bom.size();
+        }
+        while (start < bytes.size()) {
+            const qsizetype lineFeed = bytes.indexOf('\n', start);
+            if (lineFeed < 0) {
+                document.lines_.push_back({bytes.sliced(start), {}});
+                break;
+            }
+            const qsizetype textEnd =
+                lineFeed > start && bytes[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
+            document.lines_.push_back({bytes.sliced(start, textEnd - start),
+                                       bytes.sliced(textEnd, lineFeed + 1 - textEnd)});
+            start = lineFeed + 1;
+        }
+        return document;
+    }
+
+    static IniDocument load(const QString& path) {
+        FileState state;
+        return load(path, state);
+    }
+
+    QString decode(QByteArrayView bytes) const {
+        return utf8_ ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
+    }
+    QByteArray encode(const QString& text) const {
+        return utf8_ ? text.toUtf8() : encodeWindows1252(text);
+    }
+
+    qsizetype lineCount() const { return static_cast<qsizetype>(lines_.size()); }
+    LineParts parts(qsizetype index) const { return splitLine(lines_[index].text); }
+
+    // Index of the first header of `section`, or -1.
+    qsizetype findSection(const QString& section) const {
+        for (qsizetype i = 0; i < lineCount(); ++i) {
+            const LineParts line = parts(i);
+            if (line.kind == LineKind::Header && sameName(decode(line.name), section))
+                return i;
+        }
+        return -1;
+    }
+
+    // Index of the next header after `header`, or the line count.
+    qsizetype sectionEnd(qsizetype header) const {
+        qsizetype i = header + 1;
+        while (i < lineCount() && parts(i).kind != LineKind::Header)
+            ++i;
+        return i;
+    }
+
+    // Index of the first entry of `key` in the section at `header`, or -1.
+    qsizetype findKey(qsizetype header, const QString& key) const {
+        const qsizetype end = sectionEnd(header);
+        for (qsizetype i = header + 1; i < end; ++i) {
+            const LineParts line = parts(i);
+            if (line.kind == LineKind::Entry && sameName(decode(line.name), key))
+                return i;
+        }
+        return -1;
+    }
+
+    void replaceText(qsizetype index, QByteArray text) {
+        lines_[index] = {std::move(text), kLineEnd};
+    }
+
+    // Inserts a line before `index` (at the end when `index` is the line count).
+    void insertLine(qsizetype index, QByteArray text) {
+        // The line before would otherwise run into the new one.
+        if (index > 0 && lines_[index - 1].ending.isEmpty())
+            lines_[index - 1].ending = kLineEnd;
+        lines_.insert(lines_.begin() + index, Line{std::move(text), kLineEnd});
+    }
+
+    // Removes every section named `section` with all its lines; returns whether any was found.
+    bool eraseSection(const QString& section) {
+        std::vector<Line> kept;
+        bool erasing = false;
+        bool found = false;
+        for (qsizetype i = 0; i < lineCount(); ++i) {
+            const LineParts line = parts(i);
+            if (line.kind == LineKind::Header)
+                erasing = sameName(decode(line.name), section);
+            found = found || erasing;
+            if (!erasing)
+                kept.push_back(lines_[i]);
+        }
+        lines_ = std::move(kept);
+        return found;
+    }
+
+    QByteArray bytes() const {
+        QByteArray result = utf8_ ? kUtf8Bom : QByteArray();
+        for (const Line& line : lines_)
+            result.append(line.text).append(line.ending);
+        return result;
+    }
+
+private:
+    std::vector<Line> lines_;
+    bool utf8_ = false;
+};
+
+// Collects names in order, each once (ignoring case), while they fit the name-list limit.
+class NameList {
+public:
+    // Returns false once a name no longer fits; later names are not seen.
+    bool add(const QString& name) {
+        const QString folded = name.toCaseFolded();
+        if (seen_.contains(folded))
+            return true;
+        // Measured as the code page's bytes: one per character whatever the file's encoding.
+        const qsizetype size = encodeWindows1252(name).size() + 1;
+        if (used_ + size > IniFile::kMaxNameListBytes)
+            return false;
+        used_ += size;
+        seen_.insert(folded);
+        names_.append(name);
+        return true;
+    }
+    const QStringList& names() const { return names_; }
+
+private:
+    QStringList names_;
+    QSet<QString> seen_;
+    qsizetype used_ = 0;
+};
+
+QString quoted(const QString& text) {
+    QString shown = text;
+    shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+    return u'"' + shown + u'"';
+}
+
+bool hasLineBreak(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+// Why a name or value cannot be stored so that it reads back as itself, or empty when it can.
+QString refusal(const QString& section, const QString& key, const QString& value,
+                const QString& path) {
+    if (section.contains(u']'))
+        return QStringLiteral("Cannot store the section name %1 in %2: it contains \"]\".")
+            .arg(quoted(section), path);
+    if (hasLineBreak(section))
+        return QStringLiteral("Cannot store the section name %1 in %2: it contains a line break.")
+            .arg(quoted(section), path);
+    if (key.contains(u'='))
+        return QStringLiteral("Cannot store the key name %1 in %2: it contains \"=\".")
+            .arg(quoted(key), path);
+    if (hasLineBreak(key))
+        return QStringLiteral("Cannot store the key name %1 in %2: it contains a line break.")
+            .arg(quoted(key), path);
+    if (key.startsWith(u'['))
+        return QStringLiteral("Cannot store the key name %1 in %2: it starts with \"[\".")
+            .arg(quoted(key), path);
+    if (hasLineBreak(value))
+        return QStringLiteral(
+                   "Cannot store the value of %1 in section %2 of %3: it contains a line break.")
+            .arg(quoted(key), quoted(section), path);
+    return {};
+}
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+int hexDigitValue(QChar c) {
+    if (isDigit(c))
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+// One or more decimal digits and nothing else, with a value up to `limit`.
+std::optional<std::int64_t> parseDecimal(QStringView digits, std::int64_t limit) {
+    if (digits.isEmpty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const QChar c : digits) {
+        if (!isDigit(c))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > limit)
+            return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<std::int32_t> parseIniInteger(const QString& input) {
+    QString text = input;
+    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
+        text.replace(0, 2, u'$');
+
+    QStringView rest(text);
+    while (!rest.isEmpty() && rest.front() == u' ')
+        rest = rest.sliced(1);
+    if (rest.isEmpty())
+        return std::nullopt;
+
+    const QChar first = rest.front();
+    if (first == u'-' || first == u'+') {
+        const bool negative = first == u'-';
+        const auto value = parseDecimal(rest.sliced(1), negative ? 2147483648LL : 2147483647LL);
+        if (!value)
+            return std::nullopt;
+        return static_cast<std::int32_t>(negative ? -*value : *value);
+    }
+
+    QStringView hexDigits;
+    if (first == u'$' || first == u'x' || first == u'X')
+        hexDigits = rest.sliced(1);
+    else if (rest.size() >= 2 && first == u'0' && (rest[1] == u'x' || rest[1] == u'X'))
+        hexDigits = rest.sliced(2);
+    else {
+        const auto value = parseDecimal(rest, 2147483647LL);
+        if (!value)
+            return std::nullopt;
+        return static_cast<std::int32_t>(*value);
+    }
+    if (hexDigits.isEmpty() || hexDigits.size() > 8)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (const QChar c : hexDigits) {
+        const int digit = hexDigitValue(c);
+        if (digit < 0)
+            return std::nullopt;
+        value = (value << 4) | static_cast<std::uint32_t>(digit);
+    }
+    // Eight digits from 8 up are negative numbers, as the 32 bits say.
+    return static_cast<std::int32_t>(value);
+}
+
+QString IniFile::readString(const QString& section, const QString& key,
+                            const QString& defaultValue) const {
+    const IniDocument document = IniDocument::load(path_);
+    const qsizetype header = document.findSection(trimBlanks(section));
+    if (header < 0)
+        return defaultValue;
+    const qsizetype entry = document.findKey(header, trimBlanks(key));
+    if (entry < 0)
+        return defaultValue;
+    return document.decode(document.parts(entry).value).left(kMaxValueLength);
+}
+
+std::int32_t IniFile::readInteger(const QString& section, const QString& key,
+                                  std::int32_t defaultValue) const {
+    return parseIniInteger(readString(section, key)).value_or(defaultValue);
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const {
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+QStringList IniFile::sectionNames() const {
+    const IniDocument document = IniDocument::load(path_);
+    NameList names;
+    for (qsizetype i = 0; i < document.lineCount(); ++i) {
+        const LineParts line = document.parts(i);
+        if (line.kind == LineKind::Header && !names.add(document.decode(line.name)))
+            break;
+    }
+    return names.names();
+}
+
+QStringList IniFile::keyNames(const QString& section) const {
+    const IniDocument document = IniDocument::load(path_);
+    const qsizetype header = document.findSection(trimBlanks(section));
+    if (header < 0)
+        return {};
+    NameList names;
+    const qsizetype end = document.sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const LineParts line = document.parts(i);
+        if (line.kind == LineKind::Entry && !names.add(document.decode(line.name)))
+            break;
+    }
+    return names.names();
+}
+
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    const QString sectionName = trimBlanks(section);
+    const QString keyName = trimBlanks(key);
+    // A name with "]", "=" or a line break would come back as other sections or keys.
+    error_ = refusal(sectionName, keyName, value, path_);
+    if (!error_.isEmpty())
+        return false;
+
+    FileState state;
+    IniDocument document = IniDocument::load(path_, state);
+    if (state == FileState::Unreadable) {
+        error_ = QStringLiteral("Unable to write to %1").arg(path_);
+        return false;
+    }
+
+    const qsizetype header = document.findSection(sectionName);
+    if (header < 0) {
+        document.insertLine(document.lineCount(), '[' + document.encode(sectionName) + ']');
+        document.insertLine(document.lineCount(),
+                            document.encode(keyName) + '=' + document.encode(value));
+    } else if (const qsizetype entry = document.findKey(header, keyName); entry >= 0) {
+        // The key keeps the spelling the file gave it.
+        document.replaceText(entry, document.parts(entry).name.toByteArray() + '=' +
+                                        document.encode(value));
+    } else {
+        qsizetype lastEntry = header;
+        const qsizetype end = document.sectionEnd(header);
+        for (qsizetype i = header + 1; i < end; ++i) {
+            if (document.parts(i).kind == LineKind::Entry)
+                lastEntry = i;
+        }
+        document.insertLine(lastEntry + 1, document.encode(keyName) + '=' + document.encode(value));
+    }
+
+    if (writeFileSafely(path_, document.bytes())) {
+        error_ = QStringLiteral("Unable to write to %1").arg(path_);
+        return false;
+    }
+    return true;
+}
+
+bool IniFile::writeInteger(const QString& section, const QString& key, std::int32_t value) {
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::writeBool(const QString& section, const QString& key, bool value) {
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniFile::eraseSection(const QString& section) {
+    error_.clear();
+    FileState state;
+    IniDocument document = IniDocument::load(path_, state);
+    if (state == FileState::Unreadable) {
+        error_ = QStringLiteral("Unable to write to %1").arg(path_);
+        return false;
+    }
+    // Nothing to erase: leave the file (or its absence) alone.
+    if (!document.eraseSection(trimBlanks(section)))
+        return true;
+    if (writeFileSafely(path_, document.bytes())) {
+        error_ = QStringLiteral("Unable to write to %1").arg(path_);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarnwick
