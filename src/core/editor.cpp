@@ -55,7 +55,7 @@ bool Editor::writeRomTo(const QString& path) {
 }
 
 bool Editor::saveRom() {
-    if (!romLoaded()) {
+    if (!hasRom()) {
         prompter_.error(kNoRomMessage);
         return false;
     }
@@ -63,7 +63,7 @@ bool Editor::saveRom() {
 }
 
 bool Editor::saveRomAs() {
-    if (!romLoaded()) {
+    if (!hasRom()) {
         prompter_.error(kNoRomMessage);
         return false;
     }

@@ -28,7 +28,7 @@ public:
     RomImage& rom() { return rom_; }
     const RomImage& rom() const { return rom_; }
     const QString& romFileName() const { return romFileName_; }
-    bool romLoaded() const { return !romFileName_.isEmpty(); }
+    bool hasRom() const { return !romFileName_.isEmpty(); }
     const QString& statusText() const { return statusText_; }
 
     // "Load Rom...": asks for a file and loads it. Returns true when a ROM was loaded.

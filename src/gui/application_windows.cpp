@@ -4,10 +4,11 @@
 
 namespace tarnwick {
 
-ApplicationWindows::ApplicationWindows(const QDir& dataFolder) : config_(dataFolder) {
-    editor_ = std::make_unique<Editor>(config_, prompter_);
+ApplicationWindows::ApplicationWindows(const QDir& dataFolder, Prompter* prompter)
+    : config_(dataFolder) {
+    editor_ = std::make_unique<Editor>(config_, prompter ? *prompter : desktopPrompter_);
     mainWindow_ = std::make_unique<MainWindow>(*editor_);
-    prompter_.setOwner(mainWindow_.get());
+    desktopPrompter_.setOwner(mainWindow_.get());
 
     struct Shell {
         const char* objectName;

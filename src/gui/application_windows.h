@@ -15,7 +15,8 @@ namespace tarnwick {
 // created once in a fixed order (main window first) and kept until the program ends.
 class ApplicationWindows {
 public:
-    explicit ApplicationWindows(const QDir& dataFolder);
+    // Message boxes and dialogs go to `prompter`, or to the desktop's when it is null.
+    explicit ApplicationWindows(const QDir& dataFolder, Prompter* prompter = nullptr);
     ~ApplicationWindows();
 
     MainWindow& mainWindow() { return *mainWindow_; }
@@ -25,7 +26,7 @@ public:
 
 private:
     Config config_;
-    QtPrompter prompter_;
+    QtPrompter desktopPrompter_;
     std::unique_ptr<Editor> editor_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::vector<QWidget*> secondary_;

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds Tarnwick and starts it on the bundled demo data with the demo ROM loaded.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_BUILD_TESTS=OFF
+cmake --build build --target tarnwick
+# The build copies the demo beside the executable, which is the program's default data folder.
+exec build/bin/tarnwick build/bin/Demo.gbc "$@"

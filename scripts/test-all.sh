@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds Tarnwick twice, normally and with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs the whole test suite on both builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+run_suite() {
+    local folder=$1
+    shift
+    cmake -S . -B "$folder" -G Ninja "$@"
+    cmake --build "$folder" -j "$jobs"
+    ctest --test-dir "$folder" --output-on-failure -j "$jobs" --timeout 300
+}
+
+echo "== Normal build"
+run_suite build-test -DCMAKE_BUILD_TYPE=Debug
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
+echo "== All tests passed in both builds"

@@ -1,0 +1,195 @@
+#include "core/patches.h"
+#include "gui/application_windows.h"
+#include "rom_fixture.h"
+#include "scripted_prompter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tarnwick;
+using namespace tarnwick::testing;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+
+    void writeIni(const QString& name, const QByteArray& text) {
+        QVERIFY(!writeFile(QDir(folder_.path()), name, text).isEmpty());
+    }
+
+    static QStringList captions(const QMenu* menu) {
+        QStringList result;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                result << action->text();
+        return result;
+    }
+
+private Q_SLOTS:
+    void init() {
+        QVERIFY(folder_.isValid());
+        QDir(folder_.path()).removeRecursively();
+        QDir().mkpath(folder_.path());
+        writeIni("Main.Ini", "[towns]\r\n1=B Town\r\n[Routes]\r\n1=Route\r\n[Caves]\r\n");
+        writeIni(QString::fromUtf8("Pokémons.ini"), "[Settings]\r\nGrid=1\r\n");
+    }
+
+    void startsWithTheStatedWindowsMenuAndStatus() {
+        ScriptedPrompter prompter;
+        ApplicationWindows windows(QDir(folder_.path()), &prompter);
+        MainWindow& main = windows.mainWindow();
+
+        QCOMPARE(main.windowTitle(), QString("Tarnwick"));
+        QStringList secondary;
+        for (QWidget* window : windows.secondaryWindows()) {
+            secondary << window->objectName();
+            QVERIFY(!window->isVisible());
+        }
+        QCOMPARE(secondary, (QStringList{"BlockEditorForm", "WarpForm", "SingpostForm",
+                                         "PeopleForm", "EventBuilder", "IniForm", "TryForm"}));
+
+        QStringList menus;
+        for (QAction* action : main.menuBar()->actions())
+            menus << action->text().remove('&');
+        QCOMPARE(menus, (QStringList{"File", "Settings", "Tools", "Help"}));
+        const auto menu = [&](int i) { return main.menuBar()->actions()[i]->menu(); };
+        QCOMPARE(captions(menu(0)), (QStringList{"Load Rom...", "Save Rom", "Save Rom As...",
+                                                 "Load Map...", "Save Map...", "Exit"}));
+        QCOMPARE(captions(menu(1)), QStringList{"Grid"});
+        QCOMPARE(captions(menu(2)), (QStringList{"Block Editor...", "Save Map Pic...",
+                                                 "Save Tileset Pic...", "Make All Marts Free...",
+                                                 "Re-Build Events...", "Shown Start Menu Options",
+                                                 "Try Map...", "Free Memory", "Ini editor..."}));
+        QCOMPARE(captions(menu(3)), (QStringList{"Read Me...", "About..."}));
+        const auto* startMenu = main.menuAction("ShownStartMenuOptions1")->menu();
+        QCOMPARE(captions(startMenu), (QStringList{QString::fromUtf8("POKéDEX"), "POKEMON",
+                                                   QString::fromUtf8("POKéGEAR"), "PACK", "PLAYER",
+                                                   "SAVE", "OPTION", "EXIT"}));
+
+        const QStringList disabledAtStart = {"BlockEditor1",    "SaveMapPic1",
+                                             "SaveTilesetPic1", "MakeAllMartsFree1",
+                                             "ReBuildEvents1",  "ShownStartMenuOptions1",
+                                             "TryMap1"};
+        for (QAction* action : main.findChildren<QAction*>()) {
+            if (action->objectName().isEmpty() || action->isSeparator() ||
+                startMenu->actions().contains(action))
+                continue;
+            QCOMPARE(action->isEnabled(), !disabledAtStart.contains(action->objectName()));
+        }
+        QVERIFY(main.menuAction("Grid1")->isCheckable());
+        QVERIFY(main.menuAction("Grid1")->isChecked());
+
+        auto* mainBox = main.findChild<QComboBox*>("MainBox");
+        auto* subBox = main.findChild<QComboBox*>("SubBox");
+        QVERIFY(!mainBox->isEnabled());
+        QVERIFY(!subBox->isEnabled());
+        QCOMPARE(mainBox->currentIndex(), -1);
+        QStringList categories;
+        for (int i = 0; i < mainBox->count(); ++i)
+            categories << mainBox->itemText(i);
+        QCOMPARE(categories, (QStringList{"Caves", "Routes", "towns"}));
+
+        auto* pages = main.findChild<QTabWidget*>("TabbedNotebook1");
+        QCOMPARE(pages->count(), 3);
+        QCOMPARE(pages->tabText(0), QString("Map"));
+        QCOMPARE(pages->tabText(1), QString("Events"));
+        QCOMPARE(pages->tabText(2), QString::fromUtf8("Wild Pokémons"));
+        QCOMPARE(main.findChild<QLabel*>("SorryLabel")->text(),
+                 QString("Sorry events for this map haven't found yet."));
+        QCOMPARE(
+            main.findChild<QLabel*>("Label1")->text(),
+            QString::fromUtf8("Sorry this map hasn't wild Pokémon data or it isn't found yet."));
+        QVERIFY(main.findChild<QProgressBar*>("Progress")->isHidden());
+        QCOMPARE(main.statusPanelText(0), QString("Click \"File/Load...\" to load rom."));
+        QCOMPARE(main.statusPanelText(1), QString());
+    }
+
+    void loadingARomEnablesItsCommandsAndReadsTheStartMenu() {
+        QByteArray rom = patternedRom(100000);
+        for (const StartMenuEntry& entry : kStartMenuEntries)
+            rom.replace(entry.offset, 3, QByteArray("\xCD\x67\x6C", 3));
+        rom[76841] = 0; // POKéGEAR hidden
+        const QString romPath = writeFile(QDir(folder_.path()), "game.gbc", rom);
+
+        ScriptedPrompter prompter;
+        ApplicationWindows windows(QDir(folder_.path()), &prompter);
+        MainWindow& main = windows.mainWindow();
+
+        prompter.fileNames.push_back(std::nullopt);
+        main.menuAction("LoadRom1")->trigger();
+        QVERIFY(!main.menuAction("TryMap1")->isEnabled());
+
+        prompter.fileNames.push_back(romPath);
+        main.menuAction("LoadRom1")->trigger();
+        QCOMPARE(main.statusPanelText(0), QString("Select map."));
+        QVERIFY(main.findChild<QComboBox*>("MainBox")->isEnabled());
+        QVERIFY(!main.findChild<QComboBox*>("SubBox")->isEnabled());
+        for (const char* name :
+             {"BlockEditor1", "MakeAllMartsFree1", "ShownStartMenuOptions1", "TryMap1"})
+            QVERIFY2(main.menuAction(name)->isEnabled(), name);
+        for (const char* name : {"SaveMapPic1", "SaveTilesetPic1", "ReBuildEvents1"})
+            QVERIFY2(!main.menuAction(name)->isEnabled(), name);
+
+        QVERIFY(main.menuAction("POKDEX1")->isChecked());
+        QVERIFY(!main.menuAction("POKGEAR1")->isChecked());
+        main.menuAction("PACK1")->trigger();
+        QVERIFY(!main.menuAction("PACK1")->isChecked());
+        QCOMPARE(windows.editor().rom().bytes().mid(76829, 3), QByteArray(3, '\0'));
+        main.menuAction("POKGEAR1")->trigger();
+        QVERIFY(main.menuAction("POKGEAR1")->isChecked());
+        QCOMPARE(windows.editor().rom().bytes().mid(76841, 3), QByteArray("\xCD\x67\x6C", 3));
+
+        // "Try Map..." and "Ini editor..." show their windows.
+        main.menuAction("TryMap1")->trigger();
+        QVERIFY(windows.secondaryWindows()[6]->isVisible());
+        main.menuAction("Inieditor1")->trigger();
+        QVERIFY(windows.secondaryWindows()[5]->isVisible());
+    }
+
+    void gridItemTogglesAndStoresTheSetting() {
+        ScriptedPrompter prompter;
+        ApplicationWindows windows(QDir(folder_.path()), &prompter);
+        QAction* grid = windows.mainWindow().menuAction("Grid1");
+        grid->trigger();
+        QVERIFY(!grid->isChecked());
+        QVERIFY(!Config(QDir(folder_.path())).grid());
+        grid->trigger();
+        QVERIFY(grid->isChecked());
+        QVERIFY(Config(QDir(folder_.path())).grid());
+    }
+
+    void hintsGoToTheSecondPanel() {
+        ScriptedPrompter prompter;
+        ApplicationWindows windows(QDir(folder_.path()), &prompter);
+        QStatusTipEvent tip("Town|the starting town");
+        QApplication::sendEvent(&windows.mainWindow(), &tip);
+        QCOMPARE(windows.mainWindow().statusPanelText(1), QString("the starting town"));
+        QStatusTipEvent none{QString()};
+        QApplication::sendEvent(&windows.mainWindow(), &none);
+        QCOMPARE(windows.mainWindow().statusPanelText(1), QString());
+    }
+
+    void saveWithoutRomShowsTheError() {
+        ScriptedPrompter prompter;
+        ApplicationWindows windows(QDir(folder_.path()), &prompter);
+        windows.mainWindow().menuAction("SaveRom1")->trigger();
+        windows.mainWindow().menuAction("SaveRomAs1")->trigger();
+        QCOMPARE(prompter.shown.size(), 2);
+        QCOMPARE(prompter.shown[1].text,
+                 QString("You haven't loaded rom! Please load rom before saving."));
+        QVERIFY(prompter.dialogs.isEmpty());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
