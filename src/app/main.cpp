@@ -37,6 +37,8 @@ int main(int argc, char* argv[]) {
     const QDir dataFolder(commandLine.dataFolder.isEmpty() ? QApplication::applicationDirPath()
                                                            : commandLine.dataFolder);
     tarnwick::ApplicationWindows windows(QDir(dataFolder.absolutePath()));
+    QObject::connect(&windows.mainWindow(), &tarnwick::MainWindow::closed, &application,
+                     &QApplication::quit, Qt::QueuedConnection);
     windows.mainWindow().show();
     if (!commandLine.romPath.isEmpty())
         windows.editor().loadRomFile(commandLine.romPath);

@@ -4,6 +4,7 @@
 #include "core/patches.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -260,6 +261,11 @@ QAction* MainWindow::menuAction(const QString& objectName) const {
 
 QString MainWindow::statusPanelText(int panel) const {
     return (panel == 0 ? statusPanel0_ : statusPanel1_)->text();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    Q_EMIT closed();
 }
 
 bool MainWindow::event(QEvent* event) {

@@ -31,8 +31,13 @@ public:
     QAction* menuAction(const QString& objectName) const;
     QString statusPanelText(int panel) const;
 
+Q_SIGNALS:
+    // The window was closed: the program ends, whatever other windows are open.
+    void closed();
+
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenu();

@@ -1,0 +1,42 @@
+#include "gui/application_windows.h"
+#include "rom_fixture.h"
+#include "scripted_prompter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tarnwick;
+using namespace tarnwick::testing;
+
+// The bundled demo opens as the README promises.
+class DemoTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensWithTheDemoRomLoaded() {
+        const QDir demo(QStringLiteral(TARNWICK_SOURCE_DIR "/data/demo"));
+        const QString romPath = demo.filePath(QStringLiteral("Demo.gbc"));
+        ScriptedPrompter prompter;
+        ApplicationWindows windows(demo, &prompter);
+        QVERIFY(windows.editor().loadRomFile(romPath));
+        MainWindow& main = windows.mainWindow();
+
+        QVERIFY(main.findChild<QComboBox*>("MainBox")->count() >= 3);
+        for (const char* item :
+             {"POKDEX1", "POKEMON1", "POKGEAR1", "PACK1", "PLAYER1", "SAVE1", "OPTION1", "EXIT2"})
+            QVERIFY2(main.menuAction(item)->isChecked(), item);
+        QVERIFY(prompter.shown.isEmpty());
+
+        // Saving the untouched demo elsewhere gives the same bytes.
+        QTemporaryDir out;
+        const QString copy = QDir(out.path()).filePath("copy.gbc");
+        prompter.fileNames.push_back(copy);
+        QVERIFY(windows.editor().saveRomAs());
+        QVERIFY(readFile(copy) == readFile(romPath));
+    }
+};
+
+QTEST_MAIN(DemoTest)
+#include "demo_test.moc"
