@@ -12,9 +12,12 @@ const QString Editor::kNoRomMessage =
     QStringLiteral("You haven't loaded rom! Please load rom before saving.");
 
 Editor::Editor(Config& config, Prompter& prompter, QObject* parent)
-    : QObject(parent), config_(config), prompter_(prompter) {
+    : QObject(parent), config_(config), prompter_(prompter),
+      palettePicture_(BlockImageCache::kBlockSize, BlockImageCache::kBlockSize * kPaletteRows,
+                      QImage::Format_RGB32) {
     statusText_ = QStringLiteral("Click \"File/Load...\" to load rom.");
     grid_ = config_.grid();
+    palettePicture_.fill(Qt::black);
 }
 
 void Editor::setStatusText(const QString& text) {
@@ -42,7 +45,9 @@ bool Editor::loadRomFile(const QString& path) {
 }
 
 void Editor::writeBackCurrentMap() {
-    // Map cells, event tables and encounter tables are written here once a map can be chosen.
+    if (hasMap_)
+        cells_.save(rom_, map_.startOffset, map_.cellCount());
+    // The event and encounter tables follow here.
 }
 
 bool Editor::writeRomTo(const QString& path) {
@@ -102,9 +107,13 @@ void Editor::toggleStartMenuOption(int entry) {
 
 void Editor::toggleGrid() {
     grid_ = !grid_;
+    Q_EMIT gridChanged(grid_);
     if (!config_.setGrid(grid_))
         prompter_.error(config_.pokemonIni().errorString());
-    Q_EMIT gridChanged(grid_);
+    if (mapTakesInput_) {
+        updateMap();
+        updateBlockPalette();
+    }
 }
 
 } // namespace tarnwick

@@ -1,14 +1,36 @@
 #pragma once
 
+#include "core/block_image_cache.h"
 #include "core/config.h"
+#include "core/map_grid.h"
 #include "core/prompter.h"
 #include "core/rom_image.h"
+#include "core/tile_sheet.h"
 
+#include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <array>
 
 namespace tarnwick {
+
+// The values that describe the map being edited, as read when it was chosen.
+struct CurrentMap {
+    QString name;
+    std::int32_t startOffset = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t tileset = 0;
+    std::int32_t blockCount = 0;
+    std::int32_t blockTableOffset = 0;
+    std::int32_t encounterAddress = 0;
+    QString comment;
+    QString tileSheetFile;
+
+    std::int32_t endOffset() const { return startOffset + width * height - 1; }
+    int cellCount() const { return width * height; }
+};
 
 // The editing state of the program and every command on it. Windows call these methods and
 // redraw when a signal says something changed; all questions and messages go through the
@@ -20,6 +42,10 @@ public:
     static const QString kSaveRomTitle;
     static const QString kRomFilter;
     static const QString kNoRomMessage;
+    static const QString kPictureFilter;
+    static constexpr int kPaletteRows = BlockImageCache::kSlotCount;
+
+    enum class MouseButton { Left, Other };
 
     Editor(Config& config, Prompter& prompter, QObject* parent = nullptr);
 
@@ -40,6 +66,40 @@ public:
     // "Save Rom As...": the same into another file; the ROM file name stays.
     bool saveRomAs();
 
+    // The maps of a category, in the order the map list shows them.
+    QStringList categoryMaps(const QString& category) const;
+    // Makes the named map current: reads its records, loads the tile sheet, builds the tileset
+    // once, draws the palette and the map. Refuses (with a message, changing nothing) a map whose
+    // values do not fit the editor or whose tile sheet cannot be read.
+    bool chooseMap(const QString& name);
+    bool hasMap() const { return hasMap_; }
+    const CurrentMap& currentMap() const { return map_; }
+    const MapGrid& cells() const { return cells_; }
+    const BlockImageCache& blockImages() const { return blocks_; }
+    const TileSheet& tileSheet() const { return sheet_; }
+
+    // The map view's picture (64 pixels a cell) and the block palette picture (64 × 8192).
+    const QImage& mapPicture() const { return mapPicture_; }
+    const QImage& palettePicture() const { return palettePicture_; }
+    // The palette shows block count rows of it, once a tileset has been built.
+    QSize paletteSize() const { return paletteSize_; }
+    bool mapTakesInput() const { return mapTakesInput_; }
+
+    // Redraws the whole map view (the cached picture).
+    void updateMap();
+    // Redraws the block palette picture.
+    void updateBlockPalette();
+
+    std::int32_t selectedBlock() const { return selectedBlock_; }
+    bool dragging() const { return dragging_; }
+    // Mouse on the map view, in its pixels.
+    void mapMouseMove(int x, int y);
+    void mapMousePress(int x, int y, MouseButton button);
+    void mapMouseRelease();
+    // Mouse on the block palette, in its pixels.
+    void paletteMousePress(int y);
+    void paletteMouseMove(int y);
+
     // "Make All Marts Free...".
     void makeAllMartsFree();
     // Check marks of the start menu entries in menu order, as last read from the image.
@@ -51,22 +111,52 @@ public:
     void toggleStartMenuOption(int entry);
 
     bool grid() const { return grid_; }
-    // "Grid": inverts the setting and stores it.
+    // "Grid": inverts the setting, stores it and redraws.
     void toggleGrid();
+
+    // "Free Memory": releases the block images of every tileset but the current one and returns
+    // how many bytes they are counted as.
+    int releaseBlockImages();
+    void reportFreedMemory(int bytes);
+    static QString freedMemoryMessage(int bytes);
+    // "About...", "Read Me...".
+    void showAbout();
+    void openReadMe();
+    static QString aboutText();
+    // "Save Map Pic...", "Save Tileset Pic...".
+    bool saveMapPicture();
+    bool saveTilesetPicture();
 
 Q_SIGNALS:
     void romLoaded();
     void statusTextChanged(const QString& text);
     void startMenuOptionsChanged();
     void gridChanged(bool on);
-
-protected:
-    void setStatusText(const QString& text);
+    // A map became current: the caption and the hint of the map and event views change.
+    void mapChosen(const QString& caption, const QString& hint);
+    // Building a tileset: the progress bar runs from 0 to `maximum`.
+    void progressStarted(int maximum);
+    void progressAdvanced(int value);
+    void progressFinished();
+    // The palette picture or its shown size changed.
+    void paletteChanged();
+    // Part of the map picture changed (the whole picture when its size changed).
+    void mapPictureChanged(const QRect& area);
+    // The palette should scroll so that this pixel row is at its top.
+    void paletteScrollRequested(int y);
 
 private:
+    void setStatusText(const QString& text);
+    std::optional<QString> checkMapValues(const CurrentMap& map) const;
+    void loadTileset();
+    void loadMap();
+    void paintCell(int index);
+    // Makes the cell under (x, y) the cursor cell and shows it; false outside the map.
+    bool pointAtCell(int x, int y);
     // The write-back steps of a save, in order: map cells, events, encounters.
     void writeBackCurrentMap();
     bool writeRomTo(const QString& path);
+    bool savePicture(const QImage& picture);
 
     Config& config_;
     Prompter& prompter_;
@@ -75,6 +165,19 @@ private:
     QString statusText_;
     std::array<bool, 8> startMenuOptions_{};
     bool grid_ = false;
+
+    CurrentMap map_;
+    bool hasMap_ = false;
+    TileSheet sheet_;
+    BlockImageCache blocks_;
+    MapGrid cells_;
+    QImage mapPicture_;
+    QImage palettePicture_;
+    QSize paletteSize_;
+    bool mapTakesInput_ = false;
+    std::int32_t selectedBlock_ = 0;
+    int cursorCell_ = 0;
+    bool dragging_ = false;
 };
 
 } // namespace tarnwick

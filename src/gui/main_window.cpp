@@ -2,6 +2,7 @@
 
 #include "core/hints.h"
 #include "core/patches.h"
+#include "gui/map_view.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -50,6 +52,56 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     connect(&editor_, &Editor::startMenuOptionsChanged, this, &MainWindow::showStartMenuOptions);
     connect(&editor_, &Editor::gridChanged, menuAction(QStringLiteral("Grid1")),
             &QAction::setChecked);
+    connect(&editor_, &Editor::mapChosen, this,
+            [this](const QString& caption, const QString& hint) {
+                setWindowTitle(caption);
+                mapView_->setStatusTip(hint);
+                eventView_->setStatusTip(hint);
+            });
+    connect(&editor_, &Editor::progressStarted, this, [this](int maximum) {
+        progress_->setRange(0, maximum);
+        progress_->setValue(0);
+        progress_->show();
+        // The build runs inside this event; paint the message and the bar now.
+        statusPanel0_->repaint();
+        progress_->repaint();
+    });
+    connect(&editor_, &Editor::progressAdvanced, this, [this](int value) {
+        progress_->setValue(value);
+        progress_->repaint();
+    });
+    connect(&editor_, &Editor::progressFinished, progress_, &QWidget::hide);
+    connect(&editor_, &Editor::paletteChanged, this, [this] {
+        menuAction(QStringLiteral("SaveMapPic1"))->setEnabled(true);
+        menuAction(QStringLiteral("SaveTilesetPic1"))->setEnabled(true);
+    });
+    connect(&editor_, &Editor::paletteScrollRequested, this,
+            [this](int y) { paletteScroll_->verticalScrollBar()->setValue(y); });
+    connect(mainBox_, &QComboBox::activated, this, &MainWindow::categoryChosen);
+    connect(subBox_, &QComboBox::activated, this, &MainWindow::mapChosen);
+}
+
+void MainWindow::categoryChosen() {
+    subBox_->setEnabled(true);
+    const QSignalBlocker blocker(subBox_);
+    subBox_->clear();
+    subBox_->addItems(editor_.categoryMaps(mainBox_->currentText()));
+    subBox_->setCurrentIndex(-1);
+}
+
+void MainWindow::mapChosen() {
+    if (editor_.chooseMap(subBox_->currentText()))
+        return;
+    // A refused map stays unchosen: the list goes back to the map that is still current.
+    const QSignalBlocker blocker(subBox_);
+    subBox_->setCurrentIndex(editor_.hasMap() ? subBox_->findText(editor_.currentMap().name) : -1);
+}
+
+void MainWindow::freeMemory() {
+    hide();
+    const int bytes = editor_.releaseBlockImages();
+    show();
+    editor_.reportFreedMemory(bytes);
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const QString& caption, const QString& objectName) {
@@ -89,10 +141,15 @@ void MainWindow::buildMenu() {
     tools->setObjectName(QStringLiteral("Tools1"));
     addItem(tools, QStringLiteral("Block Editor..."), QStringLiteral("BlockEditor1"))
         ->setEnabled(false);
-    addItem(tools, QStringLiteral("Save Map Pic..."), QStringLiteral("SaveMapPic1"))
-        ->setEnabled(false);
-    addItem(tools, QStringLiteral("Save Tileset Pic..."), QStringLiteral("SaveTilesetPic1"))
-        ->setEnabled(false);
+    QAction* mapPicture =
+        addItem(tools, QStringLiteral("Save Map Pic..."), QStringLiteral("SaveMapPic1"));
+    mapPicture->setEnabled(false);
+    connect(mapPicture, &QAction::triggered, &editor_, [this] { editor_.saveMapPicture(); });
+    QAction* tilesetPicture =
+        addItem(tools, QStringLiteral("Save Tileset Pic..."), QStringLiteral("SaveTilesetPic1"));
+    tilesetPicture->setEnabled(false);
+    connect(tilesetPicture, &QAction::triggered, &editor_,
+            [this] { editor_.saveTilesetPicture(); });
     tools->addSeparator();
     QAction* marts = addItem(tools, QStringLiteral("Make All Marts Free..."),
                              QStringLiteral("MakeAllMartsFree1"));
@@ -122,14 +179,17 @@ void MainWindow::buildMenu() {
     tryMap->setEnabled(false);
     connect(tryMap, &QAction::triggered, this, [this] { showWindow(tryMapWindow_); });
     tools->addSeparator();
-    addItem(tools, QStringLiteral("Free Memory"), QStringLiteral("FreeMemory1"));
+    connect(addItem(tools, QStringLiteral("Free Memory"), QStringLiteral("FreeMemory1")),
+            &QAction::triggered, this, &MainWindow::freeMemory);
     connect(addItem(tools, QStringLiteral("Ini editor..."), QStringLiteral("Inieditor1")),
             &QAction::triggered, this, [this] { showWindow(iniEditorWindow_); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    addItem(help, QStringLiteral("Read Me..."), QStringLiteral("ReadMe1"));
-    addItem(help, QStringLiteral("About..."), QStringLiteral("About1"));
+    connect(addItem(help, QStringLiteral("Read Me..."), QStringLiteral("ReadMe1")),
+            &QAction::triggered, &editor_, [this] { editor_.openReadMe(); });
+    connect(addItem(help, QStringLiteral("About..."), QStringLiteral("About1")),
+            &QAction::triggered, &editor_, [this] { editor_.showAbout(); });
 }
 
 void MainWindow::buildPages() {
@@ -164,12 +224,15 @@ void MainWindow::buildPages() {
     mapRow->setSpacing(0);
     auto* mapScroll = new QScrollArea(mapPage);
     mapScroll->setObjectName(QStringLiteral("ScrollBox1"));
+    mapView_ = new MapView(editor_);
+    mapScroll->setWidget(mapView_);
     mapRow->addWidget(mapScroll, 1);
-    auto* paletteScroll = new QScrollArea(mapPage);
-    paletteScroll->setObjectName(QStringLiteral("ScrollBox2"));
-    paletteScroll->setFixedWidth(kPaletteBoxWidth);
-    paletteScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mapRow->addWidget(paletteScroll);
+    paletteScroll_ = new QScrollArea(mapPage);
+    paletteScroll_->setObjectName(QStringLiteral("ScrollBox2"));
+    paletteScroll_->setFixedWidth(kPaletteBoxWidth);
+    paletteScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paletteScroll_->setWidget(new BlockPaletteView(editor_));
+    mapRow->addWidget(paletteScroll_);
     pages_->addTab(mapPage, QStringLiteral("Map"));
 
     auto* eventsPage = new QWidget;
@@ -180,6 +243,9 @@ void MainWindow::buildPages() {
     sorry->move(8, 8);
     auto* eventScroll = new QScrollArea(eventsPage);
     eventScroll->setObjectName(QStringLiteral("ScrollBox3"));
+    eventView_ = new QWidget;
+    eventView_->setObjectName(QStringLiteral("EventBox"));
+    eventScroll->setWidget(eventView_);
     eventScroll->hide();
     pages_->addTab(eventsPage, QStringLiteral("Events"));
 

@@ -47,6 +47,9 @@ private:
     void onRomLoaded();
     void showStartMenuOptions();
     void showWindow(QWidget* window);
+    void categoryChosen();
+    void mapChosen();
+    void freeMemory();
 
     QAction* addItem(QMenu* menu, const QString& caption, const QString& objectName);
 
@@ -54,6 +57,9 @@ private:
     QComboBox* mainBox_ = nullptr;
     QComboBox* subBox_ = nullptr;
     QTabWidget* pages_ = nullptr;
+    QWidget* mapView_ = nullptr;
+    QWidget* eventView_ = nullptr;
+    QScrollArea* paletteScroll_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* statusPanel0_ = nullptr;
     QLabel* statusPanel1_ = nullptr;

@@ -1,0 +1,71 @@
+#include "gui/map_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tarnwick {
+
+MapView::MapView(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
+    setObjectName(QStringLiteral("MapBox"));
+    setCursor(Qt::DragMoveCursor);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(0, 0);
+    connect(&editor_, &Editor::mapPictureChanged, this, &MapView::pictureChanged);
+}
+
+void MapView::pictureChanged(const QRect& area) {
+    const QSize size = editor_.mapPicture().size();
+    if (this->size() != size)
+        setFixedSize(size);
+    update(area);
+}
+
+void MapView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), editor_.mapPicture(), event->rect());
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    editor_.mapMouseMove(at.x(), at.y());
+}
+
+void MapView::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    editor_.mapMousePress(at.x(), at.y(),
+                          event->button() == Qt::LeftButton ? Editor::MouseButton::Left
+                                                            : Editor::MouseButton::Other);
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent*) {
+    editor_.mapMouseRelease();
+}
+
+BlockPaletteView::BlockPaletteView(Editor& editor, QWidget* parent)
+    : QWidget(parent), editor_(editor) {
+    setObjectName(QStringLiteral("BlockPalette"));
+    setCursor(Qt::PointingHandCursor);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(0, 0);
+    connect(&editor_, &Editor::paletteChanged, this, [this] {
+        setFixedSize(editor_.paletteSize());
+        update();
+    });
+}
+
+void BlockPaletteView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), editor_.palettePicture(), event->rect());
+}
+
+void BlockPaletteView::mouseMoveEvent(QMouseEvent* event) {
+    editor_.paletteMouseMove(event->position().toPoint().y());
+}
+
+void BlockPaletteView::mousePressEvent(QMouseEvent* event) {
+    editor_.paletteMousePress(event->position().toPoint().y());
+}
+
+} // namespace tarnwick

@@ -1,0 +1,106 @@
+#include "core/block_image_cache.h"
+#include "map_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarnwick;
+using namespace tarnwick::testing;
+
+namespace {
+
+TileSheet loadedSheet(MapFixture& fixture, const QImage& picture = fixtureSheet()) {
+    fixture.writeSheet("sheet.bmp", picture);
+    TileSheet sheet;
+    EXPECT_FALSE(sheet.load(fixture.dir().filePath("sheet.bmp")).has_value());
+    return sheet;
+}
+
+} // namespace
+
+TEST(BlockImageCache, BuildsOneImageMoreThanTheBlockCountFromSixteenBytesEach) {
+    MapFixture fixture;
+    fixture.writeBlockTable(0x100, 10);
+    RomImage rom(fixture.rom);
+    const TileSheet sheet = loadedSheet(fixture);
+    BlockImageCache cache;
+    QList<int> progress;
+    cache.build(3, 10, rom, 0x100, sheet, [&](int k) { progress << k; });
+
+    EXPECT_EQ(rom.position(), 0x100 + 176);
+    EXPECT_EQ(progress, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_TRUE(cache.isBuilt(3));
+    EXPECT_FALSE(cache.isBuilt(2));
+    EXPECT_EQ(cache.image(3, 11), nullptr);
+    for (int k : {0, 7, 10}) {
+        const QImage* block = cache.image(3, k);
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(block->size(), QSize(64, 64));
+        for (const QPoint p : {QPoint(0, 0), QPoint(17, 3), QPoint(63, 63), QPoint(40, 50)})
+            EXPECT_EQ(block->pixel(p), expectedBlockPixel(k, p.x(), p.y())) << k;
+    }
+}
+
+TEST(BlockImageCache, TilesAboveNinetyFiveDrawAsTileZero) {
+    MapFixture fixture;
+    for (int i = 0; i < 32; ++i)
+        fixture.rom[0x200 + i] = static_cast<char>(i % 2 ? 96 : 95);
+    RomImage rom(fixture.rom);
+    BlockImageCache cache;
+    cache.build(1, 1, rom, 0x200, loadedSheet(fixture));
+    EXPECT_EQ(cache.image(1, 0)->pixel(0, 0), tileColour(95));
+    EXPECT_EQ(cache.image(1, 0)->pixel(16, 0), tileColour(0));
+}
+
+TEST(BlockImageCache, BytesPastTheEndRepeatTheLastTileRead) {
+    MapFixture fixture;
+    QByteArray bytes(0x102, '\0');
+    bytes[0x100] = 5;
+    bytes[0x101] = 9;
+    RomImage rom(bytes);
+    BlockImageCache cache;
+    cache.build(1, 0, rom, 0x100, loadedSheet(fixture));
+    const QImage* block = cache.image(1, 0);
+    EXPECT_EQ(block->pixel(0, 0), tileColour(5));
+    EXPECT_EQ(block->pixel(16, 0), tileColour(9));
+    EXPECT_EQ(block->pixel(63, 63), tileColour(9));
+}
+
+TEST(BlockImageCache, ReleaseKeepsOnlyTheNamedTileset) {
+    MapFixture fixture;
+    RomImage rom(fixture.rom);
+    const TileSheet sheet = loadedSheet(fixture);
+    BlockImageCache cache;
+    cache.build(1, 10, rom, 0, sheet);
+    cache.build(2, 20, rom, 0, sheet);
+    cache.build(50, 0, rom, 0, sheet);
+    EXPECT_EQ(cache.releaseAllExcept(50), 11 + 21);
+    EXPECT_FALSE(cache.isBuilt(1));
+    EXPECT_TRUE(cache.isBuilt(50));
+    EXPECT_EQ(cache.releaseAllExcept(50), 0);
+}
+
+TEST(TileSheet, TilesOutsideASmallSheetArePlain) {
+    MapFixture fixture;
+    const TileSheet sheet = loadedSheet(fixture, fixtureSheet(40, 16)); // tiles 0, 1 and half of 2
+    QImage tile;
+    sheet.copyTile(1, tile);
+    EXPECT_EQ(tile.pixel(15, 15), tileColour(1));
+    sheet.copyTile(2, tile);
+    EXPECT_EQ(tile.pixel(7, 0), tileColour(2));
+    EXPECT_EQ(tile.pixel(8, 0), TileSheet::kMissingTileColour);
+    sheet.copyTile(17, tile);
+    EXPECT_EQ(tile.pixel(0, 0), TileSheet::kMissingTileColour);
+}
+
+TEST(TileSheet, UnreadableFilesAreNamedAndKeepThePicture) {
+    MapFixture fixture;
+    TileSheet sheet = loadedSheet(fixture);
+    writeFile(fixture.dir(), "fake.bmp", "PNG not a bitmap");
+    for (const QString& name : {QStringLiteral("missing.bmp"), QStringLiteral("fake.bmp")}) {
+        const QString path = fixture.dir().filePath(name);
+        const auto problem = sheet.load(path);
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_TRUE(problem->contains(path)) << problem->toStdString();
+        EXPECT_EQ(sheet.picture().size(), QSize(256, 96));
+    }
+}

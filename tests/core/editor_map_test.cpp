@@ -1,0 +1,336 @@
+#include "core/bitmap_file.h"
+#include "core/editor.h"
+#include "core/map_picture.h"
+#include "map_fixture.h"
+#include "scripted_prompter.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace tarnwick;
+using namespace tarnwick::testing;
+
+namespace {
+
+constexpr int kTownOffset = 0x1000; // 20 × 18, tileset 1
+constexpr int kFarOffset = 0x9C3E0; // 20 × 2, tileset 1: cell (3, 1) lies at 9C3F7
+
+class EditorMapTest : public ::testing::Test {
+protected:
+    MapFixture fixture;
+    std::unique_ptr<Config> config;
+    ScriptedPrompter prompter;
+    std::unique_ptr<Editor> editor;
+    QString romPath;
+
+    void SetUp() override {
+        fixture.rom = patternedRom(0xA0000);
+        fixture.writeText("Main.Ini", "[Towns]\n1=Town\n2=house\n3=Cave\n4=Far\n");
+        fixture.writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=20\nY Size=18\n"
+                                      "Tileset=1\nComment=Town|the starting town\n"
+                                      "[House]\nstart offset=8192\nx size=4\ny size=4\n"
+                                      "tileset=1\n"
+                                      "[Cave]\nStart Offset=$3000\nX Size=3\nY Size=2\n"
+                                      "Tileset=2\n"
+                                      "[Far]\nStart Offset=$9C3E0\nX Size=20\nY Size=2\n"
+                                      "Tileset=1\n");
+        fixture.writeText("Tilesets.ini", "[1]\nBlocks=10\nStart offset=$200\n"
+                                          "Tiles=Tiles\\Outdoor.bmp\n"
+                                          "[2]\nBlocks=20\nStart offset=$400\nTiles=cave.bmp\n");
+        fixture.writeSheet("tiles/OUTDOOR.BMP");
+        fixture.writeSheet("cave.bmp");
+        fixture.writeBlockTable(0x200, 10);
+        fixture.writeBlockTable(0x400, 20);
+        std::vector<std::uint8_t> town(360);
+        for (size_t i = 0; i < town.size(); ++i)
+            town[i] = static_cast<std::uint8_t>(i % 12); // 0 and 11 have no block image
+        fixture.writeCells(kTownOffset, town);
+        fixture.rom[kFarOffset + 23] = 0x2A;
+        romPath = fixture.writeRom();
+        config = std::make_unique<Config>(fixture.dir());
+        editor = std::make_unique<Editor>(*config, prompter);
+        ASSERT_TRUE(editor->loadRomFile(romPath));
+    }
+
+    QByteArray savedRom() {
+        EXPECT_TRUE(editor->saveRom());
+        return readFile(romPath);
+    }
+};
+
+QList<int> changedOffsets(const QByteArray& before, const QByteArray& after) {
+    QList<int> changed;
+    for (int i = 0; i < std::max(before.size(), after.size()); ++i)
+        if (i >= before.size() || i >= after.size() || before[i] != after[i])
+            changed << i;
+    return changed;
+}
+
+} // namespace
+
+TEST_F(EditorMapTest, CategoryListsItsMapsSorted) {
+    EXPECT_EQ(editor->categoryMaps("towns"), (QStringList{"Cave", "Far", "house", "Town"}));
+    EXPECT_FALSE(editor->hasMap());
+}
+
+TEST_F(EditorMapTest, ChoosingAMapBuildsItsTilesetOnceAndDrawsIt) {
+    QSignalSpy chosen(editor.get(), &Editor::mapChosen);
+    QSignalSpy status(editor.get(), &Editor::statusTextChanged);
+    QSignalSpy progressStarted(editor.get(), &Editor::progressStarted);
+    QSignalSpy progressFinished(editor.get(), &Editor::progressFinished);
+    ASSERT_TRUE(editor->chooseMap("Town"));
+
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen[0][0].toString(), "Tarnwick - Town");
+    EXPECT_EQ(chosen[0][1].toString(), "Town|the starting town");
+    ASSERT_GE(status.count(), 1);
+    EXPECT_EQ(status[0][0].toString(), "Loading Tileset1 please wait...");
+    EXPECT_EQ(progressStarted.count(), 1);
+    EXPECT_EQ(progressStarted[0][0].toInt(), 10);
+    EXPECT_EQ(progressFinished.count(), 1);
+    EXPECT_TRUE(editor->mapTakesInput());
+
+    const CurrentMap& map = editor->currentMap();
+    EXPECT_EQ(map.startOffset, kTownOffset);
+    EXPECT_EQ(map.endOffset(), kTownOffset + 359);
+    EXPECT_EQ(editor->paletteSize(), QSize(64, 640));
+    EXPECT_EQ(editor->mapPicture().size(), QSize(1280, 1152));
+    // Cell 5 (column 5, row 0) has value 5: block image in slot 4.
+    EXPECT_EQ(editor->mapPicture().pixel(5 * 64 + 20, 10), expectedBlockPixel(4, 20, 10));
+    EXPECT_EQ(editor->palettePicture().pixel(20, 64 * 4 + 10), expectedBlockPixel(4, 20, 10));
+
+    // "house" (small-letter keys) shares tileset 1: nothing is built again.
+    status.clear();
+    ASSERT_TRUE(editor->chooseMap("House"));
+    EXPECT_EQ(progressStarted.count(), 1);
+    for (const auto& call : status)
+        EXPECT_FALSE(call[0].toString().startsWith("Loading Tileset"));
+    EXPECT_EQ(editor->mapPicture().size(), QSize(256, 256));
+
+    ASSERT_TRUE(editor->chooseMap("Cave"));
+    EXPECT_EQ(progressStarted.count(), 2);
+    EXPECT_EQ(editor->paletteSize(), QSize(64, 20 * 64));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST_F(EditorMapTest, CellsWithoutABlockImageShowThePlainColour) {
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    // Cell 0 has value 0 and cell 11 value 11 (slot 10 exists: block count + 1 images).
+    EXPECT_EQ(editor->mapPicture().pixel(10, 10), kEmptySquareColour);
+    EXPECT_EQ(editor->mapPicture().pixel(11 * 64 + 10, 10), expectedBlockPixel(10, 10, 10));
+    // Value 12 needs slot 11, which tileset 1 does not have.
+    EXPECT_EQ(editor->cells().cell(12 + 0), 0);
+}
+
+TEST_F(EditorMapTest, RefusedMapsLeaveTheCurrentMapWhole) {
+    fixture.writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=20\nY Size=18\n"
+                                  "Tileset=1\n"
+                                  "[Tileset 0]\nTileset=0\n[Tileset 51]\nTileset=51\n"
+                                  "[Many blocks]\nTileset=3\n[Wide]\nX Size=60\nY Size=60\n"
+                                  "Tileset=1\n[Negative]\nX Size=-2\nY Size=-3\nTileset=1\n"
+                                  "[Before start]\nStart Offset=-5\nX Size=2\nY Size=2\n"
+                                  "Tileset=1\n"
+                                  "[No sheet]\nTileset=4\n[Not a bitmap]\nTileset=5\n");
+    fixture.writeText("Tilesets.ini", "[1]\nBlocks=10\nStart offset=$200\n"
+                                      "Tiles=Tiles\\Outdoor.bmp\n[3]\nBlocks=128\n"
+                                      "[4]\nTiles=Tiles\\gone.bmp\n[5]\nTiles=fake.bmp\n");
+    writeFile(fixture.dir(), "fake.bmp", "GIF89a");
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    editor->paletteMousePress(64 * 2); // block 3
+    editor->mapMouseMove(10, 10);
+    editor->mapMousePress(10, 10, Editor::MouseButton::Left);
+    editor->mapMouseRelease();
+    const QImage picture = editor->mapPicture();
+    QSignalSpy chosen(editor.get(), &Editor::mapChosen);
+
+    struct Case {
+        const char* map;
+        const char* named; // what the message must name
+    };
+    const Case cases[] = {
+        {"Tileset 0", "0"},       {"Tileset 51", "51"},         {"Many blocks", "128"},
+        {"Wide", "3600"},         {"Negative", "-2"},           {"Before start", "-5"},
+        {"No sheet", "gone.bmp"}, {"Not a bitmap", "fake.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        prompter.shown.clear();
+        EXPECT_FALSE(editor->chooseMap(c.map));
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.shown[0].title, "Error");
+        EXPECT_TRUE(prompter.shown[0].text.contains(c.named)) << prompter.lastText().toStdString();
+        EXPECT_EQ(editor->currentMap().name, "Town");
+        EXPECT_EQ(editor->cells().cell(0), 3);
+        EXPECT_TRUE(editor->mapPicture() == picture);
+    }
+    EXPECT_EQ(chosen.count(), 0);
+
+    // The painted cell is still saved at the town's own offset.
+    const QByteArray before = fixture.rom;
+    EXPECT_EQ(changedOffsets(before, savedRom()), QList<int>{kTownOffset});
+}
+
+TEST_F(EditorMapTest, StatusTextsNameCellBlockAndOffset) {
+    ASSERT_TRUE(editor->chooseMap("Far"));
+    editor->mapMouseMove(3 * 64 + 5, 64 + 63);
+    EXPECT_EQ(editor->statusText(), "X: 3 Y: 1 Block: 2A Offset: 9C3F7");
+    editor->paletteMouseMove(10);
+    EXPECT_EQ(editor->statusText(), "Block: 01 Offset: 200");
+    editor->paletteMouseMove(64 * 9 + 63);
+    EXPECT_EQ(editor->statusText(), "Block: 0A Offset: 290");
+}
+
+TEST_F(EditorMapTest, PaintingDraggingAndPicking) {
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    QSignalSpy changed(editor.get(), &Editor::mapPictureChanged);
+    QSignalSpy scrolled(editor.get(), &Editor::paletteScrollRequested);
+
+    // Nothing picked yet: painting writes 0.
+    editor->mapMouseMove(64 + 1, 1);
+    editor->mapMousePress(64 + 1, 1, Editor::MouseButton::Left);
+    editor->mapMouseRelease();
+    EXPECT_EQ(editor->cells().cell(1), 0);
+    EXPECT_EQ(editor->mapPicture().pixel(64 + 5, 5), kEmptySquareColour);
+
+    editor->paletteMousePress(0);
+    EXPECT_EQ(editor->selectedBlock(), 1);
+    editor->paletteMousePress(64 * 6 + 30);
+    EXPECT_EQ(editor->selectedBlock(), 7);
+
+    changed.clear();
+    editor->mapMouseMove(2 * 64, 64);
+    editor->mapMousePress(2 * 64, 64, Editor::MouseButton::Left);
+    EXPECT_TRUE(editor->dragging());
+    editor->mapMouseMove(3 * 64, 64);
+    editor->mapMouseMove(20 * 64 + 3, 64); // beyond the right edge: nothing
+    editor->mapMouseMove(-1, 64);
+    EXPECT_EQ(editor->cells().cell(20 + 2), 7);
+    EXPECT_EQ(editor->cells().cell(20 + 3), 7);
+    EXPECT_EQ(editor->cells().cell(40), 40 % 12);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[0][0].toRect(), QRect(128, 64, 64, 64)); // one square, not the map
+    EXPECT_EQ(editor->mapPicture().pixel(3 * 64 + 9, 64 + 9), expectedBlockPixel(6, 9, 9));
+
+    // A release of any button ends the drag; a right press picks and scrolls.
+    editor->mapMousePress(5 * 64, 0, Editor::MouseButton::Other);
+    EXPECT_EQ(editor->selectedBlock(), 5);
+    EXPECT_TRUE(editor->dragging());
+    editor->mapMouseRelease();
+    EXPECT_FALSE(editor->dragging());
+    editor->mapMouseMove(4 * 64, 64);
+    EXPECT_EQ(editor->cells().cell(24), 24 % 12);
+    editor->mapMouseMove(0, 0);
+    editor->mapMousePress(0, 0, Editor::MouseButton::Other);
+    EXPECT_EQ(editor->selectedBlock(), 0);
+    ASSERT_EQ(scrolled.count(), 2);
+    EXPECT_EQ(scrolled[0][0].toInt(), 256);
+    EXPECT_EQ(scrolled[1][0].toInt(), -64);
+
+    // Saving writes exactly the painted cells; another map drops unsaved paint.
+    const QByteArray before = fixture.rom;
+    EXPECT_EQ(changedOffsets(before, savedRom()),
+              (QList<int>{kTownOffset + 1, kTownOffset + 22, kTownOffset + 23}));
+    editor->paletteMousePress(0);
+    editor->mapMousePress(0, 0, Editor::MouseButton::Left);
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    EXPECT_EQ(editor->cells().cell(0), 0);
+}
+
+TEST_F(EditorMapTest, SaveUnchangedWritesAnIdenticalFile) {
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    EXPECT_TRUE(savedRom() == fixture.rom);
+}
+
+TEST_F(EditorMapTest, CellsPastTheEndRepeatAndGrowTheImageOnSave) {
+    fixture.rom.truncate(kTownOffset + 5);
+    writeFile(fixture.dir(), "short.gbc", fixture.rom);
+    ASSERT_TRUE(editor->loadRomFile(fixture.dir().filePath("short.gbc")));
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    EXPECT_EQ(editor->cells().cell(4), 4);
+    EXPECT_EQ(editor->cells().cell(5), 4);
+    EXPECT_EQ(editor->cells().cell(359), 4);
+    ASSERT_TRUE(editor->saveRom());
+    EXPECT_EQ(editor->rom().size(), kTownOffset + 360);
+}
+
+TEST_F(EditorMapTest, GridOutlinesBothPicturesAndTogglesBack) {
+    editor->toggleGrid(); // before any tileset: only the setting
+    EXPECT_TRUE(Config(fixture.dir()).grid());
+    EXPECT_FALSE(editor->mapTakesInput());
+    editor->toggleGrid();
+
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    const QImage plain = editor->mapPicture();
+    editor->toggleGrid();
+    const QImage& map = editor->mapPicture();
+    EXPECT_EQ(map.pixel(64 + 0, 30), qRgb(0, 0, 0));
+    EXPECT_EQ(map.pixel(64 + 63, 30), qRgb(0, 0, 0));
+    EXPECT_EQ(map.pixel(64 + 30, 63), qRgb(0, 0, 0));
+    EXPECT_EQ(map.pixel(64 + 30, 30), expectedBlockPixel(0, 30, 30));
+    EXPECT_EQ(editor->palettePicture().pixel(0, 64 * 127 + 5), qRgb(0, 0, 0)); // every row
+    editor->toggleGrid();
+    EXPECT_TRUE(editor->mapPicture() == plain);
+    EXPECT_FALSE(Config(fixture.dir()).grid());
+}
+
+TEST_F(EditorMapTest, FreeMemoryReleasesEveryOtherTileset) {
+    EXPECT_EQ(Editor::freedMemoryMessage(0), "0bytes (0mb) RAM Freed!");
+    EXPECT_EQ(Editor::freedMemoryMessage(81 * 12342), "999702bytes (0mb) RAM Freed!");
+    EXPECT_EQ(Editor::freedMemoryMessage(82 * 12342), "1012044bytes (1mb) RAM Freed!");
+
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    EXPECT_EQ(editor->releaseBlockImages(), 0);
+    ASSERT_TRUE(editor->chooseMap("Cave"));
+    EXPECT_EQ(editor->releaseBlockImages(), 11 * 12342);
+    editor->reportFreedMemory(11 * 12342);
+    EXPECT_EQ(prompter.lastText(), "135762bytes (0mb) RAM Freed!");
+    EXPECT_EQ(prompter.shown.last().title, "Information");
+
+    QSignalSpy progress(editor.get(), &Editor::progressStarted);
+    ASSERT_TRUE(editor->chooseMap("Cave"));
+    EXPECT_EQ(progress.count(), 0);
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    EXPECT_EQ(progress.count(), 1);
+    EXPECT_EQ(editor->statusText(), "Loading Tileset1 please wait...");
+}
+
+TEST_F(EditorMapTest, PicturesExportAsBitmapsOrPng) {
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    editor->paletteMousePress(0);
+    editor->mapMousePress(0, 0, Editor::MouseButton::Left);
+    const QString mapFile = fixture.dir().filePath("town.DIB");
+    const QString tilesetFile = fixture.dir().filePath("tiles.dib");
+    const QString pngFile = fixture.dir().filePath("town.PNG");
+    prompter.fileNames = {mapFile, tilesetFile, pngFile, std::nullopt};
+    ASSERT_TRUE(editor->saveMapPicture());
+    ASSERT_TRUE(editor->saveTilesetPicture());
+    ASSERT_TRUE(editor->saveMapPicture());
+    EXPECT_FALSE(editor->saveTilesetPicture());
+    EXPECT_EQ(prompter.dialogs[0].filter,
+              "Device Intependent Bitmap (*.DIB)|*.DIB|PNG picture (*.png)|*.png|"
+              "All files (*.*)|*.*");
+    EXPECT_EQ(prompter.dialogs[0].defaultExtension, "DIB");
+
+    const QByteArray mapBytes = readFile(mapFile);
+    EXPECT_EQ(mapBytes.size(), 4423734);
+    EXPECT_TRUE(mapBytes == encodeBitmap24(editor->mapPicture()));
+    EXPECT_EQ(readFile(tilesetFile).size(), 1572918);
+    const QImage png(pngFile, "PNG");
+    ASSERT_EQ(png.size(), QSize(1280, 1152));
+    EXPECT_EQ(png.pixel(10, 10), expectedBlockPixel(0, 10, 10)); // the painted block
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST_F(EditorMapTest, AboutAndReadMe) {
+    editor->showAbout();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].title, "About");
+    const QStringList lines = prompter.shown[0].text.split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "Tarnwick Version 1.4");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_TRUE(lines[2].startsWith("Made by "));
+    EXPECT_EQ(lines[2].mid(lines[2].indexOf("Thanks to")).count(','), 4);
+    editor->openReadMe();
+    EXPECT_EQ(prompter.openedDocuments, QStringList{fixture.dir().filePath("ReadMe.txt")});
+}
