@@ -301,7 +301,7 @@ TEST_F(EditorMapTest, PicturesExportAsBitmapsOrPng) {
     const QString mapFile = fixture.dir().filePath("town.DIB");
     const QString tilesetFile = fixture.dir().filePath("tiles.dib");
     const QString pngFile = fixture.dir().filePath("town.PNG");
-    prompter.fileNames = {mapFile, tilesetFile, pngFile, std::nullopt};
+    prompter.fileNames = {mapFile, tilesetFile, pngFile, QString()};
     ASSERT_TRUE(editor->saveMapPicture());
     ASSERT_TRUE(editor->saveTilesetPicture());
     ASSERT_TRUE(editor->saveMapPicture());

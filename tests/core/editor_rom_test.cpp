@@ -62,7 +62,7 @@ TEST_F(EditorRomTest, CancelledOrFailedLoadChangesNothing) {
     ASSERT_TRUE(editor.loadRomFile(first));
     QSignalSpy loaded(&editor, &Editor::romLoaded);
 
-    prompter.fileNames.push_back(std::nullopt);
+    prompter.fileNames.push_back(QString());
     EXPECT_FALSE(editor.loadRom());
     EXPECT_TRUE(prompter.shown.isEmpty());
 
@@ -105,7 +105,7 @@ TEST_F(EditorRomTest, SaveAsKeepsTheRomFileName) {
 
     // A cancelled Save As writes nothing.
     const QByteArray before = readFile(copy);
-    prompter.fileNames.push_back(std::nullopt);
+    prompter.fileNames.push_back(QString());
     EXPECT_FALSE(editor.saveRomAs());
     EXPECT_TRUE(readFile(copy) == before);
 }

@@ -125,7 +125,7 @@ private Q_SLOTS:
         ApplicationWindows windows(QDir(folder_.path()), &prompter);
         MainWindow& main = windows.mainWindow();
 
-        prompter.fileNames.push_back(std::nullopt);
+        prompter.fileNames.push_back(QString());
         main.menuAction("LoadRom1")->trigger();
         QVERIFY(!main.menuAction("TryMap1")->isEnabled());
 
