@@ -29,6 +29,24 @@ private Q_SLOTS:
             QVERIFY2(main.menuAction(item)->isChecked(), item);
         QVERIFY(prompter.shown.isEmpty());
 
+        // Every map of every category draws from its blocks.
+        Editor& editor = windows.editor();
+        int maps = 0;
+        for (const QString& category : windows.editor().config().categories()) {
+            for (const QString& map : editor.categoryMaps(category)) {
+                QVERIFY2(editor.chooseMap(map), qPrintable(map + ": " + prompter.lastText()));
+                const CurrentMap& current = editor.currentMap();
+                QCOMPARE(editor.mapPicture().size(),
+                         QSize(current.width * 64, current.height * 64));
+                for (int i = 0; i < current.cellCount(); ++i)
+                    QVERIFY2(
+                        editor.blockImages().image(current.tileset, editor.cells().cell(i) - 1),
+                        qPrintable(map + " has a cell without a block"));
+                ++maps;
+            }
+        }
+        QVERIFY(maps >= 5);
+
         // Saving the untouched demo elsewhere gives the same bytes.
         QTemporaryDir out;
         const QString copy = QDir(out.path()).filePath("copy.gbc");

@@ -1,0 +1,135 @@
+#include "gui/application_windows.h"
+#include "map_fixture.h"
+#include "scripted_prompter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace tarnwick;
+using namespace tarnwick::testing;
+
+// Choosing and painting a map through the main window's own controls.
+class MapViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MapFixture> fixture_;
+    std::unique_ptr<ScriptedPrompter> prompter_;
+    std::unique_ptr<ApplicationWindows> windows_;
+
+    MainWindow& main() { return windows_->mainWindow(); }
+    Editor& editor() { return windows_->editor(); }
+    template <typename T> T* child(const char* name) {
+        auto* widget = main().findChild<T*>(QString::fromLatin1(name));
+        Q_ASSERT(widget);
+        return widget;
+    }
+    static void choose(QComboBox* box, const QString& text) {
+        box->setCurrentIndex(box->findText(text));
+        Q_EMIT box->activated(box->currentIndex());
+    }
+
+private Q_SLOTS:
+    void init() {
+        fixture_ = std::make_unique<MapFixture>();
+        fixture_->writeText("Main.Ini", "[Places]\n1=Town\n2=Broken\n3=Cave\n");
+        fixture_->writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=6\nY Size=5\n"
+                                        "Tileset=1\nComment=Town|the starting town\n"
+                                        "[Broken]\nTileset=77\n"
+                                        "[Cave]\nStart Offset=$1100\nX Size=2\nY Size=2\n"
+                                        "Tileset=2\n");
+        fixture_->writeText("Tilesets.ini", "[1]\nBlocks=30\nStart offset=$200\nTiles=a.bmp\n"
+                                            "[2]\nBlocks=4\nStart offset=$200\nTiles=a.bmp\n");
+        fixture_->writeSheet("a.bmp");
+        fixture_->writeBlockTable(0x200, 30);
+        std::vector<std::uint8_t> cells(30);
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i] = static_cast<std::uint8_t>(i);
+        fixture_->writeCells(0x1000, cells);
+        prompter_ = std::make_unique<ScriptedPrompter>();
+        windows_ = std::make_unique<ApplicationWindows>(fixture_->dir(), prompter_.get());
+        QVERIFY(editor().loadRomFile(fixture_->writeRom()));
+        main().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main()));
+    }
+    void cleanup() { windows_.reset(); }
+
+    void choosingACategoryFillsTheMapListWithoutChoosingAMap() {
+        auto* subBox = child<QComboBox>("SubBox");
+        choose(child<QComboBox>("MainBox"), "Places");
+        QVERIFY(subBox->isEnabled());
+        QCOMPARE(subBox->count(), 3);
+        QCOMPARE(subBox->itemText(0), QString("Broken"));
+        QCOMPARE(subBox->currentIndex(), -1);
+        QVERIFY(!editor().hasMap());
+        QVERIFY(!main().menuAction("SaveMapPic1")->isEnabled());
+    }
+
+    void choosingAMapShowsItAndARefusedOneChangesNothing() {
+        choose(child<QComboBox>("MainBox"), "Places");
+        auto* subBox = child<QComboBox>("SubBox");
+        choose(subBox, "Town");
+        QCOMPARE(main().windowTitle(), QString("Tarnwick - Town"));
+        auto* mapBox = child<QWidget>("MapBox");
+        QCOMPARE(mapBox->size(), QSize(6 * 64, 5 * 64));
+        QCOMPARE(mapBox->statusTip(), QString("Town|the starting town"));
+        QCOMPARE(child<QWidget>("BlockPalette")->size(), QSize(64, 30 * 64));
+        QVERIFY(child<QProgressBar>("Progress")->isHidden());
+        QVERIFY(main().menuAction("SaveMapPic1")->isEnabled());
+        QVERIFY(main().menuAction("SaveTilesetPic1")->isEnabled());
+
+        choose(subBox, "Broken");
+        QCOMPARE(prompter_->shown.size(), 1);
+        QVERIFY(prompter_->lastText().contains("77"));
+        QCOMPARE(main().windowTitle(), QString("Tarnwick - Town"));
+        QCOMPARE(subBox->currentText(), QString("Town"));
+        QCOMPARE(mapBox->size(), QSize(6 * 64, 5 * 64));
+    }
+
+    void mousePaintsPicksAndScrollsThePalette() {
+        choose(child<QComboBox>("MainBox"), "Places");
+        choose(child<QComboBox>("SubBox"), "Town");
+        auto* mapBox = child<QWidget>("MapBox");
+        auto* palette = child<QWidget>("BlockPalette");
+
+        QTest::mouseMove(palette, QPoint(10, 64 * 2 + 5));
+        QCOMPARE(main().statusPanelText(0), QString("Block: 03 Offset: 220"));
+        QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(10, 64 * 2 + 5));
+        QCOMPARE(editor().selectedBlock(), 3);
+
+        QTest::mouseMove(mapBox, QPoint(64 + 10, 64 + 10));
+        QCOMPARE(main().statusPanelText(0), QString("X: 1 Y: 1 Block: 07 Offset: 1007"));
+        QTest::mousePress(mapBox, Qt::LeftButton, {}, QPoint(64 + 10, 64 + 10));
+        QTest::mouseMove(mapBox, QPoint(2 * 64 + 10, 64 + 10));
+        QTest::mouseRelease(mapBox, Qt::LeftButton, {}, QPoint(2 * 64 + 10, 64 + 10));
+        QCOMPARE(editor().cells().cell(7), 3);
+        QCOMPARE(editor().cells().cell(8), 3);
+        QCOMPARE(mapBox->grab().toImage().pixel(64 + 20, 64 + 20), expectedBlockPixel(2, 20, 20));
+
+        // A right click on the cell of value 29 brings that palette row to the top.
+        QTest::mouseMove(mapBox, QPoint(5 * 64 + 1, 4 * 64 + 1));
+        QTest::mouseClick(mapBox, Qt::RightButton, {}, QPoint(5 * 64 + 1, 4 * 64 + 1));
+        QCOMPARE(editor().selectedBlock(), 29);
+        auto* paletteScroll = child<QScrollArea>("ScrollBox2");
+        QCOMPARE(paletteScroll->verticalScrollBar()->value(),
+                 std::min(64 * 28, paletteScroll->verticalScrollBar()->maximum()));
+        QVERIFY(paletteScroll->verticalScrollBar()->value() > 0);
+    }
+
+    void freeMemoryReportsReleasedImages() {
+        choose(child<QComboBox>("MainBox"), "Places");
+        choose(child<QComboBox>("SubBox"), "Town");
+        choose(child<QComboBox>("SubBox"), "Cave");
+        main().menuAction("FreeMemory1")->trigger();
+        QCOMPARE(prompter_->lastText(), QString("382602bytes (0mb) RAM Freed!"));
+        QVERIFY(main().isVisible());
+    }
+};
+
+QTEST_MAIN(MapViewTest)
+#include "map_view_test.moc"
