@@ -613,16 +613,19 @@ def paint_sign(texture):
     return painter
 
 
-def paint_boulder(v):
-    v.paint(GRASS_TEX)
-    for y in range(24, 31):
-        for x in range(3, 29):
-            if ((x - 16) / 13) ** 2 + ((y - 27) / 3.5) ** 2 <= 1:
-                v.set(x, y, GRASS_D)
-    v.shape(lambda x, y: ((x - 15.5) / 13) ** 2 + ((y - 16) / 12) ** 2 <= 1,
-            lambda x, y: STONE_L if (x - 10) ** 2 + (y - 10) ** 2 < 24
-            else (STONE_D if y > 21 or x > 24 else STONE), INK)
-    v.sprite(17, 12, ["d...", ".d..", ".dd.", "..d."], {"d": STONE_D})
+def boulder_painter(ground, shadow, light, mid, dark):
+    """A round boulder with its shadow, in the given ground texture and stone colours."""
+    def paint(v):
+        v.paint(ground)
+        for y in range(24, 31):
+            for x in range(3, 29):
+                if ((x - 16) / 13) ** 2 + ((y - 27) / 3.5) ** 2 <= 1:
+                    v.set(x, y, shadow)
+        v.shape(lambda x, y: ((x - 15.5) / 13) ** 2 + ((y - 16) / 12) ** 2 <= 1,
+                lambda x, y: light if (x - 10) ** 2 + (y - 10) ** 2 < 24
+                else (dark if y > 21 or x > 24 else mid), INK)
+        v.sprite(17, 12, ["d...", ".d..", ".dd.", "..d."], {"d": dark})
+    return paint
 
 
 def paint_mailbox(v):
@@ -737,7 +740,8 @@ def build_outdoor():
     s.place("cliff_base", 15, 3, 1, 1, paint_cliff_base)
     s.place("sign", 0, 4, 2, 2, paint_sign(GRASS_TEX))
     s.place("sign_path", 2, 4, 2, 2, paint_sign(PATH_TEX))
-    s.place("boulder", 4, 4, 2, 2, paint_boulder)
+    s.place("boulder", 4, 4, 2, 2,
+            boulder_painter(GRASS_TEX, GRASS_D, STONE_L, STONE, STONE_D))
     s.place("cave_mouth", 6, 4, 2, 2, paint_cave_mouth)
     s.finish()
     return s
@@ -1128,18 +1132,6 @@ def paint_rock_edge(side):
     return painter
 
 
-def paint_cave_boulder(v):
-    v.paint(CAVE_TEX)
-    for y in range(24, 31):
-        for x in range(3, 29):
-            if ((x - 16) / 13) ** 2 + ((y - 27) / 3.5) ** 2 <= 1:
-                v.set(x, y, CAVE_D)
-    v.shape(lambda x, y: ((x - 15.5) / 13) ** 2 + ((y - 16) / 12) ** 2 <= 1,
-            lambda x, y: CROCK_L if (x - 10) ** 2 + (y - 10) ** 2 < 24
-            else (CROCK_D if y > 21 or x > 24 else CROCK), INK)
-    v.sprite(17, 12, ["d...", ".d..", ".dd.", "..d."], {"d": CROCK_D})
-
-
 def paint_ladder(v):
     v.paint(CAVE_TEX)
     v.shape(lambda x, y: 4 <= x <= 27 and 2 <= y <= 29,
@@ -1196,7 +1188,8 @@ def build_cave():
     s.place("water", 6, 0, 1, 1, paint_cave_water)
     s.place("rock_edge_e", 7, 0, 1, 1, paint_rock_edge("e"))
     s.place("rock_edge_w", 8, 0, 1, 1, paint_rock_edge("w"))
-    s.place("boulder", 0, 1, 2, 2, paint_cave_boulder)
+    s.place("boulder", 0, 1, 2, 2,
+            boulder_painter(CAVE_TEX, CAVE_D, CROCK_L, CROCK, CROCK_D))
     s.place("ladder", 2, 1, 2, 2, paint_ladder)
     s.place("exit", 4, 1, 2, 2, paint_exit, **walk)
     s.place("stalagmite", 6, 1, 2, 2, paint_stalagmite)

@@ -58,14 +58,6 @@ protected:
     }
 };
 
-QList<int> changedOffsets(const QByteArray& before, const QByteArray& after) {
-    QList<int> changed;
-    for (int i = 0; i < std::max(before.size(), after.size()); ++i)
-        if (i >= before.size() || i >= after.size() || before[i] != after[i])
-            changed << i;
-    return changed;
-}
-
 } // namespace
 
 TEST_F(EditorMapTest, CategoryListsItsMapsSorted) {

@@ -17,15 +17,6 @@ RomImage romWithStartMenu() {
     return RomImage(bytes);
 }
 
-// Offsets whose bytes differ between two images.
-QList<int> changedOffsets(const QByteArray& before, const QByteArray& after) {
-    QList<int> changed;
-    for (int i = 0; i < std::max(before.size(), after.size()); ++i)
-        if (i >= before.size() || i >= after.size() || before[i] != after[i])
-            changed << i;
-    return changed;
-}
-
 } // namespace
 
 TEST(Patches, FreeMartsZeroesExactlyThreeBytesAndIsIdempotent) {
