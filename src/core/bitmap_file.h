@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace tarnwick {
+
+// A Windows bitmap file of the picture: 24 bits per pixel, bottom-up rows padded to four bytes,
+// a 14-byte file header and a 40-byte information header, resolution 0, no colour table.
+QByteArray encodeBitmap24(const QImage& picture);
+
+} // namespace tarnwick
