@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QComboBox>
+#include <QStyledItemDelegate>
+
+namespace tarnwick {
+
+// Height of one item of the owner-drawn lists.
+inline constexpr int kGradientItemHeight = 13;
+
+// Draws one list item the owner-drawn way: a top-to-bottom gradient from `start` to white over
+// the item rectangle, its bottom edge included as the last line, then `text` at the top-left
+// corner without inset, drawn opaque on its own text box (text width × font line height) in the
+// base colour, or in the highlight colour with highlighted glyphs when `selected`.
+void drawGradientItem(QPainter& painter, const QRect& rect, const QString& text, QColor start,
+                      bool selected, const QPalette& palette, const QFont& font);
+
+// Paints list rows with drawGradientItem, 13 pixels high.
+class GradientItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    explicit GradientItemDelegate(QColor start, QObject* parent = nullptr);
+
+    QColor startColour() const { return start_; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QColor start_;
+};
+
+// A drop-down list whose popup rows and closed box both use drawGradientItem.
+class GradientComboBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit GradientComboBox(QColor start, QWidget* parent = nullptr);
+
+    QColor startColour() const { return start_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor start_;
+};
+
+} // namespace tarnwick
