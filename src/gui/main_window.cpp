@@ -2,6 +2,7 @@
 
 #include "core/hints.h"
 #include "core/patches.h"
+#include "gui/gradient_list.h"
 #include "gui/map_view.h"
 
 #include <QAction>
@@ -203,9 +204,10 @@ void MainWindow::buildPages() {
     auto* lists = new QHBoxLayout(panel);
     lists->setContentsMargins(8, 0, 0, 0);
     lists->setSpacing(7);
-    mainBox_ = new QComboBox(panel);
+    // Categories fade from red, maps from blue.
+    mainBox_ = new GradientComboBox(QColor(255, 0, 0), panel);
     mainBox_->setObjectName(QStringLiteral("MainBox"));
-    subBox_ = new QComboBox(panel);
+    subBox_ = new GradientComboBox(QColor(0, 0, 255), panel);
     subBox_->setObjectName(QStringLiteral("SubBox"));
     for (QComboBox* box : {mainBox_, subBox_}) {
         box->setFixedWidth(kListWidth);
