@@ -66,7 +66,8 @@ public:
     // "Save Rom As...": the same into another file; the ROM file name stays.
     bool saveRomAs();
 
-    // The maps of a category, in the order the map list shows them.
+    // The categories and the maps of a category, in the order their lists show them.
+    QStringList categories() const;
     QStringList categoryMaps(const QString& category) const;
     // Makes the named map current: reads its records, loads the tile sheet, builds the tileset
     // once, draws the palette and the map. Refuses (with a message, changing nothing) a map whose

@@ -22,6 +22,10 @@ QStringList sortedIgnoringCase(QStringList names) {
 
 } // namespace
 
+QStringList Editor::categories() const {
+    return sortedIgnoringCase(config_.categories());
+}
+
 QStringList Editor::categoryMaps(const QString& category) const {
     return sortedIgnoringCase(config_.categoryMaps(category));
 }

@@ -28,13 +28,6 @@ constexpr int kPaletteBoxWidth = 85;
 constexpr int kStatusPanel0Width = 200;
 constexpr int kStatusPanel1Width = 50;
 
-QStringList sortedIgnoringCase(QStringList names) {
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-    return names;
-}
-
 } // namespace
 
 MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), editor_(editor) {
@@ -297,7 +290,7 @@ void MainWindow::buildStatusBar() {
 void MainWindow::fillCategories() {
     const QSignalBlocker blocker(mainBox_);
     mainBox_->clear();
-    mainBox_->addItems(sortedIgnoringCase(editor_.config().categories()));
+    mainBox_->addItems(editor_.categories());
     mainBox_->setCurrentIndex(-1);
 }
 
