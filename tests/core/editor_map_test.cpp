@@ -326,3 +326,22 @@ TEST_F(EditorMapTest, AboutAndReadMe) {
     editor->openReadMe();
     EXPECT_EQ(prompter.openedDocuments, QStringList{fixture.dir().filePath("ReadMe.txt")});
 }
+
+TEST_F(EditorMapTest, ASecondRomKeepsTheMapAndReceivesItsCells) {
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    editor->paletteMousePress(64 * 3); // block 4
+    editor->mapMousePress(64 * 2, 0, Editor::MouseButton::Left);
+    editor->mapMouseRelease();
+
+    const QByteArray other = QByteArray(0x2000, '\x77');
+    const QString otherPath = writeFile(fixture.dir(), "other.gbc", other);
+    ASSERT_TRUE(editor->loadRomFile(otherPath));
+    EXPECT_EQ(editor->currentMap().name, "Town");
+    EXPECT_EQ(editor->cells().cell(2), 4);
+    ASSERT_TRUE(editor->saveRom());
+    const QByteArray saved = readFile(otherPath);
+    ASSERT_EQ(saved.size(), other.size());
+    EXPECT_EQ(saved.left(kTownOffset), other.left(kTownOffset));
+    EXPECT_EQ(saved.mid(kTownOffset + 360), other.mid(kTownOffset + 360));
+    EXPECT_EQ(saved.mid(kTownOffset, 360), fixture.rom.mid(kTownOffset, 360).replace(2, 1, "\x04"));
+}
