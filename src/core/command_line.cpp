@@ -22,6 +22,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                 return result;
             }
             result.dataFolder = arguments[++i];
+            // An empty name would silently mean the default folder.
+            if (result.dataFolder.isEmpty()) {
+                result.error = QStringLiteral("The option --data needs a folder.");
+                return result;
+            }
         } else if (!optionsEnded && argument.startsWith(QLatin1String("--data="))) {
             result.dataFolder = argument.mid(7);
             if (result.dataFolder.isEmpty()) {
@@ -44,8 +49,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 }
 
 QString checkCommandLinePaths(const CommandLine& commandLine) {
-    if (!commandLine.dataFolder.isEmpty() && !QFileInfo(commandLine.dataFolder).isDir())
-        return QStringLiteral("The data folder \"%1\" does not exist.").arg(commandLine.dataFolder);
+    if (!commandLine.dataFolder.isEmpty()) {
+        const QFileInfo folder(commandLine.dataFolder);
+        if (!folder.exists())
+            return QStringLiteral("The data folder \"%1\" does not exist.")
+                .arg(commandLine.dataFolder);
+        if (!folder.isDir())
+            return QStringLiteral("The data folder \"%1\" is not a folder.")
+                .arg(commandLine.dataFolder);
+    }
     if (!commandLine.romPath.isEmpty()) {
         const QFileInfo rom(commandLine.romPath);
         if (!rom.exists())

@@ -40,30 +40,32 @@ QStringList Config::categories() const {
 
 QStringList Config::categoryMaps(const QString& category) const {
     // Every key counts, but only "1" to "N" are read: a gap gives an empty entry.
-    const qsizetype count = main_.keyNames(category).size();
+    const IniSection section = main_.readSection(category);
+    const qsizetype count = section.keyNames().size();
     QStringList maps;
     maps.reserve(count);
     for (qsizetype i = 1; i <= count; ++i)
-        maps.append(main_.readString(category, QString::number(i)));
+        maps.append(section.readString(QString::number(i)));
     return maps;
 }
 
 MapRecord Config::mapRecord(const QString& mapName) const {
+    const IniSection section = maps_.readSection(mapName);
     MapRecord record;
-    record.startOffset = maps_.readInteger(mapName, kStartOffset);
-    record.width = maps_.readInteger(mapName, QStringLiteral("X size"));
-    record.height = maps_.readInteger(mapName, QStringLiteral("Y size"));
-    record.tileset = maps_.readInteger(mapName, QStringLiteral("Tileset"));
-    record.comment = maps_.readString(mapName, QStringLiteral("Comment"));
+    record.startOffset = section.readInteger(kStartOffset);
+    record.width = section.readInteger(QStringLiteral("X size"));
+    record.height = section.readInteger(QStringLiteral("Y size"));
+    record.tileset = section.readInteger(QStringLiteral("Tileset"));
+    record.comment = section.readString(QStringLiteral("Comment"));
     return record;
 }
 
 TilesetRecord Config::tilesetRecord(std::int32_t tileset) const {
-    const QString section = QString::number(tileset);
+    const IniSection section = tilesets_.readSection(QString::number(tileset));
     TilesetRecord record;
-    record.blockCount = tilesets_.readInteger(section, QStringLiteral("Blocks"));
-    record.blockTableOffset = tilesets_.readInteger(section, kStartOffset);
-    record.tileSheetFile = tilesets_.readString(section, QStringLiteral("Tiles"));
+    record.blockCount = section.readInteger(QStringLiteral("Blocks"));
+    record.blockTableOffset = section.readInteger(kStartOffset);
+    record.tileSheetFile = section.readString(QStringLiteral("Tiles"));
     return record;
 }
 
@@ -72,22 +74,24 @@ std::int32_t Config::encounterAddress(const QString& mapName) const {
 }
 
 EventLocation Config::eventLocation(const QString& mapName) const {
+    const IniSection section = events_.readSection(mapName);
     EventLocation location;
-    location.warpCount = events_.readInteger(mapName, QStringLiteral("Warps"));
-    location.warpOffset = events_.readInteger(mapName, QStringLiteral("Warp offset"));
-    location.signpostCount = events_.readInteger(mapName, QStringLiteral("Singposts"));
-    location.signpostOffset = events_.readInteger(mapName, QStringLiteral("Singpost offset"));
-    location.personCount = events_.readInteger(mapName, QStringLiteral("Peoples"));
-    location.personOffset = events_.readInteger(mapName, QStringLiteral("People offset"));
+    location.warpCount = section.readInteger(QStringLiteral("Warps"));
+    location.warpOffset = section.readInteger(QStringLiteral("Warp offset"));
+    location.signpostCount = section.readInteger(QStringLiteral("Singposts"));
+    location.signpostOffset = section.readInteger(QStringLiteral("Singpost offset"));
+    location.personCount = section.readInteger(QStringLiteral("Peoples"));
+    location.personOffset = section.readInteger(QStringLiteral("People offset"));
     return location;
 }
 
 QStringList Config::flagDescriptions() const {
+    const IniSection section = hideShow_.readSection(QStringLiteral("Hidden/shown"));
     QStringList flags;
     flags.reserve(256);
     for (int flag = 0; flag < 256; ++flag) {
         const QString number = QString::number(flag);
-        const QString description = hideShow_.readString(QStringLiteral("Hidden/shown"), number);
+        const QString description = section.readString(number);
         flags.append(description.isEmpty() ? number : description);
     }
     return flags;

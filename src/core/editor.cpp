@@ -2,6 +2,8 @@
 
 #include "core/patches.h"
 
+#include <algorithm>
+
 namespace tarnwick {
 
 const QString Editor::kLoadRomTitle = QStringLiteral("Select Pok\u00E9mon Gold or Silver rom");
@@ -44,13 +46,43 @@ bool Editor::loadRomFile(const QString& path) {
     return true;
 }
 
+std::optional<QString> Editor::checkCurrentMapFits() const {
+    // A map is refused when chosen unless it fits; a ROM loaded later may be shorter.
+    if (!hasMap_ || map_.cellCount() == 0 || rom_.holds(map_.startOffset, map_.cellCount()))
+        return std::nullopt;
+    return QStringLiteral("The ROM cannot be saved: the cells of the map \"%1\" end at offset %2 "
+                          "(%3 hexadecimal), but the ROM image is only %4 bytes long. Nothing "
+                          "was written; choose a map that lies inside this ROM.")
+        .arg(map_.name)
+        .arg(map_.endOffset())
+        .arg(QString::number(map_.endOffset(), 16).toUpper())
+        .arg(rom_.size());
+}
+
 void Editor::writeBackCurrentMap() {
     if (hasMap_)
-        cells_.save(rom_, map_.startOffset, map_.cellCount());
+        cells_.save(rom_, map_.startOffset, static_cast<int>(map_.cellCount()));
     // The event and encounter tables follow here.
 }
 
+void Editor::takeRomBytes(std::int32_t offset, int length) {
+    if (!hasMap_)
+        return;
+    const std::int64_t first = std::max<std::int64_t>(offset, map_.startOffset);
+    const std::int64_t end =
+        std::min<std::int64_t>(std::int64_t{offset} + length, map_.startOffset + map_.cellCount());
+    for (std::int64_t at = first; at < end; ++at) {
+        const int index = static_cast<int>(at - map_.startOffset);
+        cells_.setCell(index, rom_.byteAt(static_cast<std::int32_t>(at)).value_or(0));
+        drawCell(index);
+    }
+}
+
 bool Editor::writeRomTo(const QString& path) {
+    if (auto problem = checkCurrentMapFits()) {
+        prompter_.error(*problem);
+        return false;
+    }
     writeBackCurrentMap();
     if (auto problem = rom_.saveToFile(path)) {
         prompter_.error(*problem);
@@ -79,7 +111,7 @@ bool Editor::saveRomAs() {
 }
 
 void Editor::makeAllMartsFree() {
-    if (rom_.size() < kFreeMartsOffset + kPatchLength) {
+    if (!rom_.holds(kFreeMartsOffset, kPatchLength)) {
         prompter_.error(*applyFreeMarts(rom_));
         return;
     }
@@ -90,6 +122,7 @@ void Editor::makeAllMartsFree() {
     if (answer == Prompter::Answer::No)
         return;
     applyFreeMarts(rom_);
+    takeRomBytes(kFreeMartsOffset, kPatchLength);
     prompter_.information(QStringLiteral("Done!"));
 }
 
@@ -102,6 +135,8 @@ void Editor::toggleStartMenuOption(int entry) {
     const bool shown = !startMenuOptions_[static_cast<size_t>(entry)];
     if (auto problem = writeStartMenuOption(rom_, entry, shown))
         prompter_.error(*problem);
+    else
+        takeRomBytes(kStartMenuEntries[static_cast<size_t>(entry)].offset, kPatchLength);
     loadStartMenuOptions();
 }
 

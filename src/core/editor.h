@@ -28,8 +28,9 @@ struct CurrentMap {
     QString comment;
     QString tileSheetFile;
 
-    std::int32_t endOffset() const { return startOffset + width * height - 1; }
-    int cellCount() const { return width * height; }
+    // In 64 bits: the values come from configuration files and may be anything.
+    std::int64_t cellCount() const { return std::int64_t{width} * height; }
+    std::int64_t endOffset() const { return startOffset + cellCount() - 1; }
 };
 
 // The editing state of the program and every command on it. Windows call these methods and
@@ -152,10 +153,17 @@ private:
     void loadTileset();
     void loadMap();
     void paintCell(int index);
+    // Redraws one cell's square of the map picture.
+    void drawCell(int index);
     // Makes the cell under (x, y) the cursor cell and shows it; false outside the map.
     bool pointAtCell(int x, int y);
+    // Why the current map's cells cannot be written into the ROM image, or nullopt.
+    std::optional<QString> checkCurrentMapFits() const;
     // The write-back steps of a save, in order: map cells, events, encounters.
     void writeBackCurrentMap();
+    // After a command wrote `length` bytes straight into the ROM image at `offset`, the current
+    // map's cells among them take the new bytes, so that the next save keeps the change.
+    void takeRomBytes(std::int32_t offset, int length);
     bool writeRomTo(const QString& path);
     bool savePicture(const QImage& picture);
 

@@ -46,7 +46,14 @@ std::optional<QString> Editor::checkMapValues(const CurrentMap& map) const {
     if (map.width < 0 || map.height < 0)
         return refuse(
             QStringLiteral("its size %1 x %2 is negative.").arg(map.width).arg(map.height));
-    const std::int64_t cells = std::int64_t{map.width} * map.height;
+    // Also with no cells at all: the map view is 64 pixels a cell along each side.
+    if (map.width > MapGrid::kCapacity || map.height > MapGrid::kCapacity)
+        return refuse(QStringLiteral("its size %1 x %2 is too large; a map is at most %3 cells "
+                                     "wide and high.")
+                          .arg(map.width)
+                          .arg(map.height)
+                          .arg(MapGrid::kCapacity));
+    const std::int64_t cells = map.cellCount();
     if (cells > MapGrid::kCapacity)
         return refuse(QStringLiteral("its size %1 x %2 makes %3 cells; a map has at most %4.")
                           .arg(map.width)
@@ -56,6 +63,13 @@ std::optional<QString> Editor::checkMapValues(const CurrentMap& map) const {
     if (cells > 0 && map.startOffset < 0)
         return refuse(QStringLiteral("its start offset %1 lies before the start of the ROM.")
                           .arg(map.startOffset));
+    // Cells outside the image could never be saved without growing the ROM file.
+    if (cells > 0 && !rom_.holds(map.startOffset, cells))
+        return refuse(QStringLiteral("its last cell lies at offset %1 (%2 hexadecimal), but the "
+                                     "ROM image is only %3 bytes long.")
+                          .arg(map.endOffset())
+                          .arg(QString::number(map.endOffset(), 16).toUpper())
+                          .arg(rom_.size()));
     return std::nullopt;
 }
 
@@ -121,7 +135,7 @@ void Editor::updateBlockPalette() {
 }
 
 void Editor::loadMap() {
-    cells_.load(rom_, map_.startOffset, map_.cellCount());
+    cells_.load(rom_, map_.startOffset, static_cast<int>(map_.cellCount()));
     cursorCell_ = 0;
     updateMap();
 }
@@ -140,13 +154,16 @@ void Editor::updateMap() {
     Q_EMIT mapPictureChanged(mapPicture_.rect());
 }
 
-void Editor::paintCell(int index) {
-    const auto value = static_cast<std::uint8_t>(selectedBlock_ & 0xFF);
-    cells_.setCell(index, value);
+void Editor::drawCell(int index) {
     const int x = (index % map_.width) * kBlockPixels;
     const int y = (index / map_.width) * kBlockPixels;
-    drawBlockSquare(mapPicture_, x, y, blocks_.image(map_.tileset, value - 1), grid_);
+    drawBlockSquare(mapPicture_, x, y, blocks_.image(map_.tileset, cells_.cell(index) - 1), grid_);
     Q_EMIT mapPictureChanged(QRect(x, y, kBlockPixels, kBlockPixels));
+}
+
+void Editor::paintCell(int index) {
+    cells_.setCell(index, static_cast<std::uint8_t>(selectedBlock_ & 0xFF));
+    drawCell(index);
 }
 
 bool Editor::pointAtCell(int x, int y) {

@@ -58,6 +58,17 @@ bool Editor::savePicture(const QImage& picture) {
 }
 
 bool Editor::saveMapPicture() {
+    // A bitmap or PNG file cannot hold a picture of no pixels.
+    if (!hasMap_ || mapPicture_.isNull()) {
+        prompter_.error(hasMap_
+                            ? QStringLiteral("The map \"%1\" has no cells (its size is %2 x "
+                                             "%3), so there is no picture to save.")
+                                  .arg(map_.name)
+                                  .arg(map_.width)
+                                  .arg(map_.height)
+                            : QStringLiteral("Choose a map first: there is no picture to save."));
+        return false;
+    }
     return savePicture(mapPicture_);
 }
 

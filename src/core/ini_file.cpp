@@ -92,17 +92,18 @@ class IniDocument {
 public:
     static IniDocument load(const QString& path, FileState& state) {
         IniDocument document;
-        QFile file(path);
-        if (!file.exists()) {
+        if (!QFileInfo::exists(path)) {
             state = FileState::Missing;
             return document;
         }
-        if (!file.open(QIODevice::ReadOnly)) {
+        // A FIFO, a device or a huge file reads as unreadable, which reads give as empty and
+        // writes refuse.
+        QByteArray bytes;
+        if (readRegularFile(path, IniFile::kMaxFileBytes, QStringLiteral("the INI file"), bytes)) {
             state = FileState::Unreadable;
             return document;
         }
         state = FileState::Read;
-        const QByteArray bytes = file.readAll();
         qsizetype start = 0;
         if (bytes.startsWith(kUtf8Bom)) {
             document.utf8_ = true;
@@ -343,25 +344,64 @@ std::optional<std::int32_t> parseIniInteger(const QString& input) {
     return static_cast<std::int32_t>(value);
 }
 
-QString IniFile::readString(const QString& section, const QString& key,
-                            const QString& defaultValue) const {
+void IniSection::add(const QString& key, QString value) {
+    const QString folded = key.toCaseFolded();
+    if (index_.contains(folded))
+        return;
+    index_.insert(folded, entries_.size());
+    entries_.append({key, std::move(value)});
+}
+
+QString IniSection::readString(const QString& key, const QString& defaultValue) const {
+    const auto found = index_.constFind(trimBlanks(key).toCaseFolded());
+    return found == index_.constEnd() ? defaultValue : entries_[*found].second;
+}
+
+std::int32_t IniSection::readInteger(const QString& key, std::int32_t defaultValue) const {
+    return parseIniInteger(readString(key)).value_or(defaultValue);
+}
+
+bool IniSection::readBool(const QString& key, bool defaultValue) const {
+    return readInteger(key, defaultValue ? 1 : 0) != 0;
+}
+
+QStringList IniSection::keyNames() const {
+    NameList names;
+    for (const auto& entry : entries_) {
+        if (!names.add(entry.first))
+            break;
+    }
+    return names.names();
+}
+
+IniSection IniFile::readSection(const QString& section) const {
     const IniDocument document = IniDocument::load(path_);
+    IniSection result;
     const qsizetype header = document.findSection(trimBlanks(section));
     if (header < 0)
-        return defaultValue;
-    const qsizetype entry = document.findKey(header, trimBlanks(key));
-    if (entry < 0)
-        return defaultValue;
-    return document.decode(document.parts(entry).value).left(kMaxValueLength);
+        return result;
+    const qsizetype end = document.sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const LineParts line = document.parts(i);
+        if (line.kind == LineKind::Entry)
+            result.add(document.decode(line.name),
+                       document.decode(line.value).left(kMaxValueLength));
+    }
+    return result;
+}
+
+QString IniFile::readString(const QString& section, const QString& key,
+                            const QString& defaultValue) const {
+    return readSection(section).readString(key, defaultValue);
 }
 
 std::int32_t IniFile::readInteger(const QString& section, const QString& key,
                                   std::int32_t defaultValue) const {
-    return parseIniInteger(readString(section, key)).value_or(defaultValue);
+    return readSection(section).readInteger(key, defaultValue);
 }
 
 bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const {
-    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+    return readSection(section).readBool(key, defaultValue);
 }
 
 QStringList IniFile::sectionNames() const {
@@ -376,18 +416,7 @@ QStringList IniFile::sectionNames() const {
 }
 
 QStringList IniFile::keyNames(const QString& section) const {
-    const IniDocument document = IniDocument::load(path_);
-    const qsizetype header = document.findSection(trimBlanks(section));
-    if (header < 0)
-        return {};
-    NameList names;
-    const qsizetype end = document.sectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        const LineParts line = document.parts(i);
-        if (line.kind == LineKind::Entry && !names.add(document.decode(line.name)))
-            break;
-    }
-    return names.names();
+    return readSection(section).keyNames();
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {

@@ -1,11 +1,33 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace tarnwick {
+
+// The entries of one section as read in one pass over the file: for each key (ignoring case)
+// the first entry in the file, keys in file order. Reading a record or a list through this
+// costs one read of the file, however many keys it has.
+class IniSection {
+public:
+    QString readString(const QString& key, const QString& defaultValue = {}) const;
+    std::int32_t readInteger(const QString& key, std::int32_t defaultValue = 0) const;
+    bool readBool(const QString& key, bool defaultValue = false) const;
+    // Key names in file order, as far as they fit the name-list limit.
+    QStringList keyNames() const;
+
+private:
+    friend class IniFile;
+    void add(const QString& key, QString value);
+
+    QList<std::pair<QString, QString>> entries_; // key as written, value
+    QHash<QString, qsizetype> index_;            // case-folded key → entry
+};
 
 // One INI file with the semantics of the Windows profile functions: case-insensitive sections
 // and keys, values trimmed of blanks, CR LF line ends, Windows-1252 text. Nothing is cached:
@@ -16,6 +38,8 @@ class IniFile {
 public:
     static constexpr int kMaxValueLength = 2047;
     static constexpr int kMaxNameListBytes = 16384;
+    // Far more than a configuration of every map of a game needs.
+    static constexpr std::int64_t kMaxFileBytes = std::int64_t{16} * 1024 * 1024;
 
     explicit IniFile(QString path) : path_(std::move(path)) {}
 
@@ -26,6 +50,8 @@ public:
     std::int32_t readInteger(const QString& section, const QString& key,
                              std::int32_t defaultValue = 0) const;
     bool readBool(const QString& section, const QString& key, bool defaultValue = false) const;
+    // The whole section (empty when there is none) in one read of the file.
+    IniSection readSection(const QString& section) const;
     // Section names in file order, each once, as far as they fit the name-list limit.
     QStringList sectionNames() const;
     // Key names of a section in file order, as far as they fit the name-list limit.

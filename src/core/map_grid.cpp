@@ -12,10 +12,10 @@ void MapGrid::load(RomImage& rom, std::int32_t startOffset, int count) {
     }
 }
 
-void MapGrid::save(RomImage& rom, std::int32_t startOffset, int count) const {
-    Q_ASSERT(count >= 0 && count <= kCapacity && (count == 0 || startOffset >= 0));
+bool MapGrid::save(RomImage& rom, std::int32_t startOffset, int count) const {
+    Q_ASSERT(count >= 0 && count <= kCapacity);
     rom.setPosition(startOffset);
-    rom.write(cells_.data(), count);
+    return rom.write(cells_.data(), count);
 }
 
 } // namespace tarnwick

@@ -16,8 +16,9 @@ public:
     // Reads `count` cells from `startOffset`. A cell past the end of the ROM image gets the value
     // of the cell read before it (0 for the first).
     void load(RomImage& rom, std::int32_t startOffset, int count);
-    // Writes cells 0 to count − 1 at `startOffset`; the image grows when they reach past its end.
-    void save(RomImage& rom, std::int32_t startOffset, int count) const;
+    // Writes cells 0 to count − 1 at `startOffset`. Writes nothing and returns false when they
+    // do not lie wholly inside the ROM image.
+    bool save(RomImage& rom, std::int32_t startOffset, int count) const;
 
     std::uint8_t cell(int index) const { return cells_[static_cast<size_t>(index)]; }
     void setCell(int index, std::uint8_t value) { cells_[static_cast<size_t>(index)] = value; }

@@ -4,7 +4,7 @@ namespace tarnwick {
 namespace {
 
 std::optional<QString> checkRoom(const RomImage& rom, std::int32_t offset, const QString& what) {
-    if (offset + kPatchLength <= rom.size())
+    if (rom.holds(offset, kPatchLength))
         return std::nullopt;
     return QStringLiteral("The ROM image is too short for %1: it needs the bytes from offset %2 "
                           "(%3 hexadecimal) to %4, but it is only %5 bytes long. Nothing was "

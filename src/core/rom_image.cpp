@@ -2,21 +2,15 @@
 
 #include "core/safe_file.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 
 namespace tarnwick {
 
 std::optional<QString> RomImage::loadFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString());
-    if (file.size() > std::int64_t{0x7FFFFFFF})
-        return QStringLiteral("Cannot read file \"%1\". The file is larger than 2 GB.").arg(path);
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError || content.size() != file.size())
-        return QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString());
+    QByteArray content;
+    if (auto problem = readRegularFile(path, kMaxBytes, QStringLiteral("the ROM file"), content))
+        return problem;
     bytes_ = std::move(content);
     position_ = 0;
     return std::nullopt;
@@ -35,15 +29,14 @@ int RomImage::read(std::uint8_t* destination, int count) {
     return available;
 }
 
-void RomImage::write(const std::uint8_t* source, int count) {
+bool RomImage::write(const std::uint8_t* source, int count) {
     if (count <= 0)
-        return;
-    Q_ASSERT(position_ >= 0);
-    const qsizetype end = qsizetype{position_} + count;
-    if (end > bytes_.size())
-        bytes_.resize(end, '\0');
+        return count == 0;
+    if (!holds(position_, count))
+        return false;
     std::memcpy(bytes_.data() + position_, source, static_cast<size_t>(count));
     position_ += count;
+    return true;
 }
 
 std::optional<std::uint8_t> RomImage::byteAt(std::int32_t offset) const {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace tarnwick {
@@ -14,11 +15,17 @@ public:
     static constexpr int kTilesPerRow = 16;
     // Pixels of tiles that lie outside a sheet smaller than 256 × 96.
     static constexpr QRgb kMissingTileColour = 0xFF808080;
+    // A sheet needs 256 × 112 pixels at most; far larger ones are refused before they are
+    // decoded (a small run-length coded file can describe an enormous picture).
+    static constexpr int kMaxSide = 1024;
+    static constexpr std::int64_t kMaxFileBytes = std::int64_t{8} * 1024 * 1024;
 
     TileSheet();
 
     // Reads a Windows bitmap file. On failure the sheet is unchanged and the text names the file.
     std::optional<QString> load(const QString& path);
+    // The same from the file's bytes; `path` only names it in messages.
+    std::optional<QString> loadFromBytes(const QByteArray& bytes, const QString& path);
 
     // Copies tile n into `tile` (made 16 × 16 when it is not).
     void copyTile(int n, QImage& tile) const;

@@ -27,6 +27,7 @@ TEST(CommandLine, ParsesEveryForm) {
         {{"--frobnicate"}, {}, {}, false, false, true},
         {{"--data"}, {}, {}, false, false, true},
         {{"--data="}, {}, {}, false, false, true},
+        {{"--data", ""}, {}, {}, false, false, true},
         {{"a.gb", "b.gb"}, {}, "a.gb", false, false, true},
     };
     for (const Case& c : cases) {
@@ -53,4 +54,12 @@ TEST(CommandLine, MissingFolderOrRomIsNamed) {
     EXPECT_TRUE(
         checkCommandLinePaths(parseCommandLine({"--data", missingFolder})).contains(missingFolder));
     EXPECT_FALSE(checkCommandLinePaths(parseCommandLine({folder.path()})).isEmpty());
+}
+
+TEST(CommandLine, AFileGivenAsTheDataFolderIsNotAFolder) {
+    QTemporaryDir folder;
+    const QString file = tarnwick::testing::writeFile(QDir(folder.path()), "Main.Ini", "[A]\n");
+    const QString problem = checkCommandLinePaths(parseCommandLine({"--data", file}));
+    EXPECT_TRUE(problem.contains(file)) << problem.toStdString();
+    EXPECT_TRUE(problem.contains("is not a folder")) << problem.toStdString();
 }

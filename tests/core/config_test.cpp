@@ -3,6 +3,7 @@
 #include "fixtures/ini_fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using tarnwick::Config;
@@ -134,6 +135,34 @@ TEST_F(ConfigTest, CategoryMapsCountEveryKeyButReadOnlyNumbers) {
     EXPECT_EQ(config.categoryMaps("Gap"), QStringList({"a", "b", ""}));
     EXPECT_EQ(config.categoryMaps("named"), QStringList({"a", ""}));
     EXPECT_TRUE(config.categoryMaps("Empty").isEmpty());
+}
+
+// A list is read in one pass over the file, whatever its size: reading the file again for every
+// key made a category of 3,000 maps after 1 MB of other sections take close to a minute.
+TEST_F(ConfigTest, ALargeCategoryIsReadInOnePass) {
+    QByteArray text;
+    for (int section = 0; text.size() < 1024 * 1024; ++section) {
+        text.append("[Other ").append(QByteArray::number(section)).append("]\r\n");
+        for (int key = 1; key <= 20; ++key)
+            text.append(QByteArray::number(key)).append("=Somewhere else\r\n");
+    }
+    text.append("[Big]\r\n");
+    for (int key = 1; key <= 3000; ++key)
+        text.append(QByteArray::number(key))
+            .append("=Map ")
+            .append(QByteArray::number(key))
+            .append("\r\n");
+    folder.write("Main.Ini", text);
+    const Config config(folder.dir());
+
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList maps = config.categoryMaps("big");
+    const qint64 elapsed = timer.elapsed();
+    ASSERT_EQ(maps.size(), 3000);
+    EXPECT_EQ(maps.first(), "Map 1");
+    EXPECT_EQ(maps.last(), "Map 3000");
+    EXPECT_LT(elapsed, 1000) << "milliseconds for one category"; // generous, even with sanitizers
 }
 
 TEST_F(ConfigTest, GridIsOnForAnyNonZeroInteger) {

@@ -122,7 +122,18 @@ TEST_F(EditorMapTest, RefusedMapsLeaveTheCurrentMapWhole) {
                                   "Tileset=1\n[Negative]\nX Size=-2\nY Size=-3\nTileset=1\n"
                                   "[Before start]\nStart Offset=-5\nX Size=2\nY Size=2\n"
                                   "Tileset=1\n"
-                                  "[No sheet]\nTileset=4\n[Not a bitmap]\nTileset=5\n");
+                                  "[No sheet]\nTileset=4\n[Not a bitmap]\nTileset=5\n"
+                                  // Cells that would reach past the end of the 655,360 bytes.
+                                  "[Past the end]\nStart Offset=655354\nX Size=4\nY Size=3\n"
+                                  "Tileset=1\n"
+                                  "[Highest offset]\nStart Offset=2147483647\nX Size=4\n"
+                                  "Y Size=3\nTileset=1\n"
+                                  "[Highest single]\nStart Offset=2147483645\nX Size=1\n"
+                                  "Y Size=1\nTileset=1\n"
+                                  // No cells, but sides that no map view can have.
+                                  "[Wide nothing]\nX Size=2147483647\nY Size=0\nTileset=1\n"
+                                  "[High nothing]\nX Size=0\nY Size=2147483647\nTileset=1\n"
+                                  "[Forty million]\nX Size=40000000\nY Size=0\nTileset=1\n");
     fixture.writeText("Tilesets.ini", "[1]\nBlocks=10\nStart offset=$200\n"
                                       "Tiles=Tiles\\Outdoor.bmp\n[3]\nBlocks=128\n"
                                       "[4]\nTiles=Tiles\\gone.bmp\n[5]\nTiles=fake.bmp\n");
@@ -138,11 +149,23 @@ TEST_F(EditorMapTest, RefusedMapsLeaveTheCurrentMapWhole) {
     struct Case {
         const char* map;
         const char* named; // what the message must name
+        const char* also = "";
     };
     const Case cases[] = {
-        {"Tileset 0", "0"},       {"Tileset 51", "51"},         {"Many blocks", "128"},
-        {"Wide", "3600"},         {"Negative", "-2"},           {"Before start", "-5"},
-        {"No sheet", "gone.bmp"}, {"Not a bitmap", "fake.bmp"},
+        {"Tileset 0", "0"},
+        {"Tileset 51", "51"},
+        {"Many blocks", "128"},
+        {"Wide", "3600"},
+        {"Negative", "-2"},
+        {"Before start", "-5"},
+        {"No sheet", "gone.bmp"},
+        {"Not a bitmap", "fake.bmp"},
+        {"Past the end", "offset 655365", "655360 bytes"},
+        {"Highest offset", "offset 2147483658", "\"Highest offset\""},
+        {"Highest single", "offset 2147483645", "\"Highest single\""},
+        {"Wide nothing", "2147483647 x 0", "\"Wide nothing\""},
+        {"High nothing", "0 x 2147483647"},
+        {"Forty million", "40000000 x 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);
@@ -151,6 +174,7 @@ TEST_F(EditorMapTest, RefusedMapsLeaveTheCurrentMapWhole) {
         ASSERT_EQ(prompter.shown.size(), 1);
         EXPECT_EQ(prompter.shown[0].title, "Error");
         EXPECT_TRUE(prompter.shown[0].text.contains(c.named)) << prompter.lastText().toStdString();
+        EXPECT_TRUE(prompter.shown[0].text.contains(c.also)) << prompter.lastText().toStdString();
         EXPECT_EQ(editor->currentMap().name, "Town");
         EXPECT_EQ(editor->cells().cell(0), 3);
         EXPECT_TRUE(editor->mapPicture() == picture);
@@ -233,16 +257,73 @@ TEST_F(EditorMapTest, SaveUnchangedWritesAnIdenticalFile) {
     EXPECT_TRUE(savedRom() == fixture.rom);
 }
 
-TEST_F(EditorMapTest, CellsPastTheEndRepeatAndGrowTheImageOnSave) {
-    fixture.rom.truncate(kTownOffset + 5);
-    writeFile(fixture.dir(), "short.gbc", fixture.rom);
-    ASSERT_TRUE(editor->loadRomFile(fixture.dir().filePath("short.gbc")));
+TEST_F(EditorMapTest, MapsReachingTheLastByteOrWithoutCellsAreKept) {
+    fixture.writeText("Maps.Ini", "[Last byte]\nStart Offset=655348\nX Size=4\nY Size=3\n"
+                                  "Tileset=1\n"
+                                  "[Nothing far]\nStart Offset=2147483647\nX Size=5\nY Size=0\n"
+                                  "Tileset=1\n");
+    ASSERT_TRUE(editor->chooseMap("Last byte"));
+    EXPECT_EQ(editor->currentMap().endOffset(), 655359);
+    EXPECT_EQ(editor->cells().cell(11), static_cast<std::uint8_t>(fixture.rom[655359]));
+    EXPECT_TRUE(savedRom() == fixture.rom);
+
+    ASSERT_TRUE(editor->chooseMap("Nothing far"));
+    EXPECT_EQ(editor->currentMap().cellCount(), 0);
+    EXPECT_TRUE(editor->mapPicture().isNull());
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_TRUE(savedRom() == fixture.rom);
+
+    // There is no picture of no cells: the command says so before any dialog.
+    const QString picture = fixture.dir().filePath("nothing.png");
+    prompter.fileNames = {picture};
+    EXPECT_FALSE(editor->saveMapPicture());
+    EXPECT_TRUE(prompter.dialogs.isEmpty());
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.lastText().contains("Nothing far")) << prompter.lastText().toStdString();
+    EXPECT_FALSE(QFile::exists(picture));
+}
+
+TEST_F(EditorMapTest, SaveIntoAShorterSecondRomIsRefusedWhole) {
     ASSERT_TRUE(editor->chooseMap("Town"));
-    EXPECT_EQ(editor->cells().cell(4), 4);
-    EXPECT_EQ(editor->cells().cell(5), 4);
-    EXPECT_EQ(editor->cells().cell(359), 4);
-    ASSERT_TRUE(editor->saveRom());
-    EXPECT_EQ(editor->rom().size(), kTownOffset + 360);
+    const QByteArray shorter = fixture.rom.left(kTownOffset + 100);
+    const QString shorterPath = writeFile(fixture.dir(), "short.gbc", shorter);
+    ASSERT_TRUE(editor->loadRomFile(shorterPath));
+    EXPECT_FALSE(editor->saveRom());
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].title, "Error");
+    EXPECT_TRUE(prompter.lastText().contains("Town"));
+    EXPECT_TRUE(prompter.lastText().contains(QString::number(kTownOffset + 359)));
+    EXPECT_TRUE(prompter.lastText().contains(QString::number(kTownOffset + 100)));
+    EXPECT_TRUE(readFile(shorterPath) == shorter);
+    EXPECT_EQ(editor->rom().size(), kTownOffset + 100);
+}
+
+// A patch writes the ROM image at once; cells of the current map that it touched must not be
+// written back over it by the next save.
+TEST_F(EditorMapTest, PatchesOverlappingTheMapSurviveTheNextSave) {
+    fixture.writeText("Maps.Ini", "[Mart]\nStart Offset=90700\nX Size=4\nY Size=3\n"
+                                  "Tileset=1\n"
+                                  "[Menu]\nStart Offset=76826\nX Size=4\nY Size=3\n"
+                                  "Tileset=1\n");
+    ASSERT_TRUE(editor->chooseMap("Mart"));
+    editor->paletteMousePress(0); // block 1, painted over the patch's first byte
+    editor->mapMousePress(64 + 10, 64 + 10, Editor::MouseButton::Left);
+    editor->mapMouseRelease();
+    editor->makeAllMartsFree();
+    EXPECT_EQ(editor->cells().cell(5), 0);
+    EXPECT_EQ(editor->mapPicture().pixel(64 + 10, 64 + 10), kEmptySquareColour);
+    QByteArray saved = savedRom();
+    EXPECT_EQ(changedOffsets(fixture.rom, saved), (QList<int>{90705, 90706, 90707}));
+
+    ASSERT_TRUE(editor->chooseMap("Menu"));
+    const int pack = 3; // at 76829: cells 3, 4 and 5
+    ASSERT_FALSE(editor->startMenuOptions()[pack]);
+    editor->toggleStartMenuOption(pack);
+    EXPECT_EQ(editor->cells().cell(3), 205);
+    const QByteArray before = saved;
+    saved = savedRom();
+    EXPECT_EQ(changedOffsets(before, saved), (QList<int>{76829, 76830, 76831}));
+    EXPECT_EQ(saved.mid(76829, 3), QByteArray("\xCD\x67\x6C"));
 }
 
 TEST_F(EditorMapTest, GridOutlinesBothPicturesAndTogglesBack) {

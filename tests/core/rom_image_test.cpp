@@ -1,8 +1,10 @@
 #include "core/rom_image.h"
 #include "rom_fixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tarnwick;
 using namespace tarnwick::testing;
@@ -22,15 +24,34 @@ TEST(RomImage, ShortReadLeavesTheRestOfTheDestination) {
     EXPECT_EQ(destination[0], 2);
 }
 
-TEST(RomImage, WritePastTheEndGrowsToTheEndOfTheWrite) {
-    RomImage rom(QByteArray("\x01\x02", 2));
-    const std::uint8_t bytes[] = {7, 8};
-    rom.setPosition(4);
-    rom.write(bytes, 2);
-    EXPECT_EQ(rom.bytes(), QByteArray("\x01\x02\x00\x00\x07\x08", 6));
-    EXPECT_EQ(rom.position(), 6);
-    EXPECT_EQ(rom.byteAt(5), 8);
-    EXPECT_FALSE(rom.byteAt(6).has_value());
+TEST(RomImage, WritesOnlyWhollyInsideTheImageAndNeverGrowsIt) {
+    struct Case {
+        std::int32_t position;
+        int count;
+        bool written;
+    };
+    const Case cases[] = {
+        {0, 6, true},           {4, 2, true},
+        {5, 1, true},           {6, 0, true},
+        {5, 2, false},          {6, 1, false},
+        {-1, 1, false},         {-4, 6, false},
+        {2147483647, 1, false}, {2147483645, 12, false}, // offsets plus sizes past 2^31
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.position << " + " << c.count);
+        RomImage rom(QByteArray("\x01\x02\x03\x04\x05\x06", 6));
+        const std::uint8_t bytes[12] = {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+        rom.setPosition(c.position);
+        EXPECT_EQ(rom.write(bytes, c.count), c.written);
+        EXPECT_EQ(rom.size(), 6);
+        if (c.written && c.count > 0) {
+            EXPECT_EQ(rom.byteAt(c.position), 7);
+            EXPECT_EQ(rom.position(), c.position + c.count);
+        }
+        if (!c.written) {
+            EXPECT_EQ(rom.bytes(), QByteArray("\x01\x02\x03\x04\x05\x06", 6));
+        }
+    }
 }
 
 TEST(RomImage, LoadAndSaveRoundTripAnySize) {
@@ -56,12 +77,41 @@ TEST(RomImage, FailedLoadKeepsTheImageAndFailedSaveKeepsTheFile) {
     EXPECT_TRUE(loadError->contains(QStringLiteral("missing.gbc")));
     EXPECT_EQ(rom.bytes(), QByteArray("abc"));
 
-    // A directory cannot be read as a ROM either.
-    EXPECT_TRUE(rom.loadFromFile(folder.path()).has_value());
-    EXPECT_EQ(rom.bytes(), QByteArray("abc"));
-
     const QString target = folder.filePath(QStringLiteral("no/such/folder/rom.gbc"));
     const auto saveError = rom.saveToFile(target);
     ASSERT_TRUE(saveError.has_value());
     EXPECT_TRUE(saveError->contains(target));
+}
+
+// Anything but a regular file is refused before it is opened: a FIFO would block the editor for
+// ever and a device such as /dev/zero would be read until memory runs out.
+TEST(RomImage, RefusesSpecialAndOversizedFiles) {
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("rom.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = folder.filePath(QStringLiteral("huge.gbc"));
+    {
+        QFile file(huge); // sparse: nothing of it is on disk
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(RomImage::kMaxBytes + 1));
+    }
+    struct Case {
+        QString path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {fifo, "not a regular file"},
+        {QStringLiteral("/dev/zero"), "not a regular file"},
+        {huge, "67108865 bytes long"},
+        {folder.path(), "folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        RomImage rom(QByteArray("abc"));
+        const auto problem = rom.loadFromFile(c.path);
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_TRUE(problem->contains(c.path)) << problem->toStdString();
+        EXPECT_TRUE(problem->contains(QLatin1String(c.says))) << problem->toStdString();
+        EXPECT_EQ(rom.bytes(), QByteArray("abc"));
+    }
 }
