@@ -3,7 +3,9 @@
 # Does nothing when they are all present; uses sudo when not run as root.
 set -euo pipefail
 
-packages=(qt6-base-dev cmake ninja-build g++ libgtest-dev xvfb xauth fonts-dejavu-core)
+# clang and its runtime libraries build the libFuzzer targets.
+packages=(qt6-base-dev cmake ninja-build g++ libgtest-dev xvfb xauth fonts-dejavu-core clang
+    libclang-rt-14-dev)
 if [[ "${1:-}" == "--with-benchmarks" ]]; then
     packages+=(libbenchmark-dev)
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tarnwick twice, normally and with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs the whole test suite on both builds.
+# runs the whole test suite on both builds (the fuzz targets' seeds and regression inputs
+# included), then runs every libFuzzer target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,4 +21,7 @@ run_suite build-test -DCMAKE_BUILD_TYPE=Debug
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
-echo "== All tests passed in both builds"
+unset ASAN_OPTIONS
+echo "== Fuzzing every reader for 20 s each (clang, libFuzzer, ASan + UBSan)"
+scripts/fuzz.sh all 20
+echo "== All tests passed in both builds, and the fuzz targets ran clean"

@@ -73,8 +73,8 @@ struct LineParts {
     QByteArrayView value; // value of an entry, trimmed
 };
 
-LineParts splitLine(const QByteArray& text) {
-    const QByteArrayView line = trimBlanks(QByteArrayView(text));
+LineParts splitLine(QByteArrayView text) {
+    const QByteArrayView line = trimBlanks(text);
     if (line.startsWith('[')) {
         const QByteArrayView inside = line.sliced(1);
         const qsizetype close = inside.indexOf(']');
@@ -88,45 +88,72 @@ LineParts splitLine(const QByteArray& text) {
 
 enum class FileState { Missing, Read, Unreadable };
 
+// A file's bytes as read, with its encoding; reads scan these lines in place.
+class IniText {
+public:
+    static IniText read(const QString& path) {
+        IniText text;
+        if (!QFileInfo::exists(path)) {
+            text.state_ = FileState::Missing;
+            return text;
+        }
+        // A FIFO, a device or a huge file reads as unreadable, which reads give as empty and
+        // writes refuse.
+        if (readRegularFile(path, IniFile::kMaxFileBytes, QStringLiteral("the INI file"),
+                            text.bytes_)) {
+            text.state_ = FileState::Unreadable;
+            return text;
+        }
+        text.state_ = FileState::Read;
+        text.utf8_ = text.bytes_.startsWith(kUtf8Bom);
+        return text;
+    }
+
+    FileState state() const { return state_; }
+    bool utf8() const { return utf8_; }
+    QString decode(QByteArrayView bytes) const {
+        return utf8_ ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
+    }
+
+    // Calls visit(text, ending) for every line, the text without its line end; stops early when
+    // visit returns false.
+    template <typename Visit> void forEachLine(Visit visit) const {
+        const QByteArrayView bytes(bytes_);
+        qsizetype start = utf8_ ? kUtf8Bom.size() : 0;
+        while (start < bytes.size()) {
+            const qsizetype lineFeed = bytes.indexOf('\n', start);
+            if (lineFeed < 0) {
+                visit(bytes.sliced(start), QByteArrayView());
+                return;
+            }
+            const qsizetype textEnd =
+                lineFeed > start && bytes[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
+            if (!visit(bytes.sliced(start, textEnd - start),
+                       bytes.sliced(textEnd, lineFeed + 1 - textEnd)))
+                return;
+            start = lineFeed + 1;
+        }
+    }
+
+private:
+    QByteArray bytes_;
+    FileState state_ = FileState::Missing;
+    bool utf8_ = false;
+};
+
+// A file as lines that can be replaced, inserted and erased, for writes.
 class IniDocument {
 public:
     static IniDocument load(const QString& path, FileState& state) {
         IniDocument document;
-        if (!QFileInfo::exists(path)) {
-            state = FileState::Missing;
-            return document;
-        }
-        // A FIFO, a device or a huge file reads as unreadable, which reads give as empty and
-        // writes refuse.
-        QByteArray bytes;
-        if (readRegularFile(path, IniFile::kMaxFileBytes, QStringLiteral("the INI file"), bytes)) {
-            state = FileState::Unreadable;
-            return document;
-        }
-        state = FileState::Read;
-        qsizetype start = 0;
-        if (bytes.startsWith(kUtf8Bom)) {
-            document.utf8_ = true;
-            start = kUtf8Bom.size();
-        }
-        while (start < bytes.size()) {
-            const qsizetype lineFeed = bytes.indexOf('\n', start);
-            if (lineFeed < 0) {
-                document.lines_.push_back({bytes.sliced(start), {}});
-                break;
-            }
-            const qsizetype textEnd =
-                lineFeed > start && bytes[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
-            document.lines_.push_back({bytes.sliced(start, textEnd - start),
-                                       bytes.sliced(textEnd, lineFeed + 1 - textEnd)});
-            start = lineFeed + 1;
-        }
+        const IniText text = IniText::read(path);
+        state = text.state();
+        document.utf8_ = text.utf8();
+        text.forEachLine([&document](QByteArrayView line, QByteArrayView ending) {
+            document.lines_.push_back({line.toByteArray(), ending.toByteArray()});
+            return true;
+        });
         return document;
-    }
-
-    static IniDocument load(const QString& path) {
-        FileState state;
-        return load(path, state);
     }
 
     QString decode(QByteArrayView bytes) const {
@@ -375,18 +402,22 @@ QStringList IniSection::keyNames() const {
 }
 
 IniSection IniFile::readSection(const QString& section) const {
-    const IniDocument document = IniDocument::load(path_);
+    const QString name = trimBlanks(section);
+    const IniText text = IniText::read(path_);
     IniSection result;
-    const qsizetype header = document.findSection(trimBlanks(section));
-    if (header < 0)
-        return result;
-    const qsizetype end = document.sectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        const LineParts line = document.parts(i);
-        if (line.kind == LineKind::Entry)
-            result.add(document.decode(line.name),
-                       document.decode(line.value).left(kMaxValueLength));
-    }
+    bool inside = false;
+    text.forEachLine([&](QByteArrayView line, QByteArrayView) {
+        const LineParts parts = splitLine(line);
+        if (parts.kind == LineKind::Header) {
+            // Only the first section of the name counts.
+            if (inside)
+                return false;
+            inside = sameName(text.decode(parts.name), name);
+        } else if (inside && parts.kind == LineKind::Entry) {
+            result.add(text.decode(parts.name), text.decode(parts.value).left(kMaxValueLength));
+        }
+        return true;
+    });
     return result;
 }
 
@@ -405,13 +436,12 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 }
 
 QStringList IniFile::sectionNames() const {
-    const IniDocument document = IniDocument::load(path_);
+    const IniText text = IniText::read(path_);
     NameList names;
-    for (qsizetype i = 0; i < document.lineCount(); ++i) {
-        const LineParts line = document.parts(i);
-        if (line.kind == LineKind::Header && !names.add(document.decode(line.name)))
-            break;
-    }
+    text.forEachLine([&](QByteArrayView line, QByteArrayView) {
+        const LineParts parts = splitLine(line);
+        return parts.kind != LineKind::Header || names.add(text.decode(parts.name));
+    });
     return names.names();
 }
 

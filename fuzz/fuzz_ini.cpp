@@ -1,0 +1,125 @@
+// INI text through every configuration reader, then a write, an erase and their read-backs.
+//
+// Input: two bytes choose the written key and value, the rest is the text of all six files.
+#include "core/config.h"
+#include "fuzz_input.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace tarnwick;
+using namespace tarnwick::fuzzing;
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> folder;
+
+const QStringList kFileNames = {"Main.Ini",          "Maps.Ini",   "Tilesets.ini",
+                                "Pok\u00E9mons.ini", "Events.ini", "HideShow.ini"};
+
+void writeAll(const QByteArray& text) {
+    for (const QString& name : kFileNames) {
+        QFile file(QDir(folder->path()).filePath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(text) != text.size())
+            broken("the fuzzer can write its files");
+    }
+}
+
+// Every section with every key and value as the readers see them.
+using Contents = QList<std::pair<QString, QList<std::pair<QString, QString>>>>;
+
+Contents contentsOf(const IniFile& ini) {
+    Contents contents;
+    // The first sections are enough to see a write go astray, and keep runs quick.
+    for (const QString& section : ini.sectionNames().mid(0, 12)) {
+        const IniSection entries = ini.readSection(section);
+        QList<std::pair<QString, QString>> values;
+        for (const QString& key : entries.keyNames())
+            values.append({key, entries.readString(key)});
+        contents.append({section, values});
+    }
+    return contents;
+}
+
+void readEverything(const Config& config) {
+    const QStringList categories = config.categories();
+    for (const QString& category : categories.mid(0, 12)) {
+        for (const QString& map : config.categoryMaps(category).mid(0, 12)) {
+            const MapRecord record = config.mapRecord(map);
+            config.tilesetRecord(record.tileset);
+            config.encounterAddress(map);
+            config.eventLocation(map);
+        }
+        // Every section name is also a map name somewhere.
+        const MapRecord record = config.mapRecord(category);
+        config.tilesetRecord(record.tileset);
+        config.eventLocation(category);
+    }
+    FUZZ_CHECK(config.flagDescriptions().size() == 256, QString());
+    config.grid();
+    config.testingMapHint();
+}
+
+QString takeName(FuzzInput& input, const char* prefix) {
+    return QString::fromLatin1(prefix) + QString::number(input.take<std::uint8_t>() % 8);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    folder = makeScratchFolder();
+    return folder->isValid() ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    FuzzInput input(data, size);
+    const QString key = takeName(input, "Key");
+    const QString value = takeName(input, "value ");
+    writeAll(input.rest());
+    Config config(QDir(folder->path()));
+    readEverything(config);
+
+    // A write changes exactly its own key (adding the section when it is new) and reads back.
+    IniFile& ini = config.mapsIni();
+    const Contents before = contentsOf(ini);
+    const QString section = before.isEmpty() ? QStringLiteral("Fuzz") : before.first().first;
+    if (!ini.writeString(section, key, value)) {
+        // Only a name holding a lone CR may be refused: it could not be written back as a name.
+        FUZZ_CHECK(section.contains(u'\r'), ini.errorString());
+        return 0;
+    }
+    FUZZ_CHECK(ini.readString(section, key) == value, ini.readString(section, key));
+    const Contents after = contentsOf(ini);
+    FUZZ_CHECK(after.size() == before.size() + (before.isEmpty() ? 1 : 0),
+               QString::number(after.size()));
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        FUZZ_CHECK(after[i].first == before[i].first, after[i].first);
+        QList<std::pair<QString, QString>> expected = before[i].second;
+        if (i == 0) {
+            bool replaced = false;
+            for (auto& entry : expected) {
+                if (QString::compare(entry.first, key, Qt::CaseInsensitive) == 0) {
+                    entry.second = value;
+                    replaced = true;
+                }
+            }
+            // A new key is added at the end of the section's entries, unless the key-name list
+            // was already full.
+            if (!replaced && after[i].second.size() > expected.size())
+                expected.append({key, value});
+        }
+        FUZZ_CHECK(after[i].second == expected, after[i].first);
+    }
+
+    // Erasing a section removes it and nothing else.
+    if (!ini.eraseSection(section))
+        broken("an erase is stored", ini.errorString());
+    FUZZ_CHECK(ini.readSection(section).keyNames().isEmpty(), section);
+    const Contents erased = contentsOf(ini);
+    for (const auto& entry : erased)
+        FUZZ_CHECK(QString::compare(entry.first, section, Qt::CaseInsensitive) != 0, entry.first);
+    return 0;
+}

@@ -1,0 +1,193 @@
+// A ROM image and a map and tileset record through choosing the map, painting, the patches and
+// "Save Rom". Whatever the values, the saved ROM keeps its size and no byte changes outside the
+// map's cells and the patches' bytes.
+//
+// Input, little-endian: int32 start offset, width, height, tileset number, block count, block
+// table offset; uint32 ROM size (taken modulo 96 KiB + 1); uint8 action count; per action a
+// uint8 kind and int16 x and y; the rest is repeated to fill the ROM image.
+#include "core/editor.h"
+#include "core/patches.h"
+#include "fuzz_input.h"
+#include "scripted_prompter.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace tarnwick;
+using namespace tarnwick::fuzzing;
+
+namespace {
+
+constexpr std::int64_t kLargestRom = 96 * 1024; // the patches lie below 90,708
+constexpr int kMostActions = 48;
+const QString kMapName = QStringLiteral("Fuzz map");
+
+std::unique_ptr<QTemporaryDir> folder;
+
+QString pathOf(const QString& name) {
+    return QDir(folder->path()).filePath(name);
+}
+
+void writeBytes(const QString& name, const QByteArray& bytes) {
+    QFile file(pathOf(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        broken("the fuzzer can write its files");
+}
+
+void writeText(const QString& name, const QString& text) {
+    writeBytes(name, text.toLatin1().replace("\n", "\r\n"));
+}
+
+struct Range {
+    std::int64_t begin;
+    std::int64_t end;
+    bool holds(std::int64_t offset) const { return offset >= begin && offset < end; }
+};
+
+void act(Editor& editor, std::uint8_t kind, int x, int y) {
+    switch (kind % 12) {
+    case 0:
+        editor.paletteMousePress(y);
+        break;
+    case 1:
+        editor.paletteMouseMove(y);
+        break;
+    case 2:
+    case 3:
+        editor.mapMouseMove(x, y);
+        break;
+    case 4:
+        editor.mapMousePress(x, y, Editor::MouseButton::Left);
+        break;
+    case 5:
+        editor.mapMousePress(x, y, Editor::MouseButton::Other);
+        break;
+    case 6:
+        editor.mapMouseRelease();
+        break;
+    case 7:
+        editor.makeAllMartsFree();
+        break;
+    case 8:
+        editor.toggleStartMenuOption((x & 0x7FFF) % 8);
+        break;
+    case 9:
+        editor.chooseMap(kMapName);
+        break;
+    case 10:
+        editor.toggleGrid();
+        break;
+    case 11:
+        editor.releaseBlockImages();
+        break;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    folder = makeScratchFolder();
+    QImage sheet(256, 96, QImage::Format_RGB888);
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            sheet.setPixel(x, y, qRgb(x, y, (x / 16 + y / 16 * 16) & 0xFF));
+    if (!folder->isValid() || !sheet.save(pathOf(QStringLiteral("sheet.bmp")), "BMP"))
+        return 1;
+    writeText(QStringLiteral("Main.Ini"), QStringLiteral("[Fuzz]\n1=Fuzz map\n"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    FuzzInput input(data, size);
+    const auto startOffset = input.take<std::int32_t>();
+    const auto width = input.take<std::int32_t>();
+    const auto height = input.take<std::int32_t>();
+    const auto tileset = input.take<std::int32_t>();
+    const auto blockCount = input.take<std::int32_t>();
+    const auto blockTableOffset = input.take<std::int32_t>();
+    const auto romSize = static_cast<qsizetype>(input.take<std::uint32_t>() % (kLargestRom + 1));
+    const int actionCount = input.take<std::uint8_t>() % (kMostActions + 1);
+    struct Action {
+        std::uint8_t kind;
+        std::int16_t x;
+        std::int16_t y;
+    };
+    QList<Action> actions;
+    for (int i = 0; i < actionCount; ++i) {
+        const auto kind = input.take<std::uint8_t>();
+        const auto x = input.take<std::int16_t>();
+        actions.append({kind, x, input.take<std::int16_t>()});
+    }
+    const QByteArray pattern = input.rest();
+    QByteArray original(romSize, '\0');
+    for (qsizetype i = 0; !pattern.isEmpty() && i < romSize; ++i)
+        original[i] = pattern[i % pattern.size()];
+
+    writeText(QStringLiteral("Maps.Ini"),
+              QStringLiteral("[%1]\nStart offset=%2\nX size=%3\nY size=%4\nTileset=%5\n")
+                  .arg(kMapName)
+                  .arg(startOffset)
+                  .arg(width)
+                  .arg(height)
+                  .arg(tileset));
+    writeText(QStringLiteral("Tilesets.ini"),
+              QStringLiteral("[%1]\nBlocks=%2\nStart offset=%3\nTiles=sheet.bmp\n")
+                  .arg(tileset)
+                  .arg(blockCount)
+                  .arg(blockTableOffset));
+    writeText(QStringLiteral("Pok\u00E9mons.ini"), QStringLiteral("[Settings]\nGrid=0\n"));
+    const QString romPath = pathOf(QStringLiteral("fuzz.gbc"));
+    writeBytes(QStringLiteral("fuzz.gbc"), original);
+
+    Config config{QDir(folder->path())};
+    testing::ScriptedPrompter prompter;
+    Editor editor(config, prompter);
+    FUZZ_CHECK(editor.loadRomFile(romPath), prompter.lastText());
+    const bool chosen = editor.chooseMap(kMapName);
+    FUZZ_CHECK(chosen || !prompter.shown.isEmpty(), QStringLiteral("a refusal says why"));
+    FUZZ_CHECK(!chosen || editor.mapPicture().isNull() ||
+                   editor.mapPicture().size() == QSize(width * 64, height * 64),
+               QString::number(editor.mapPicture().width()));
+
+    bool edited = false;
+    for (const Action& action : actions) {
+        act(editor, action.kind, action.x, action.y);
+        edited = edited || action.kind % 12 == 4 || action.kind % 12 == 7 ||
+                 action.kind % 12 == 8 || (editor.dragging() && action.kind % 12 < 4);
+        FUZZ_CHECK(editor.rom().size() == romSize, QString::number(editor.rom().size()));
+    }
+    // A chosen map always lies inside the image, so the save can only fail on the disk.
+    FUZZ_CHECK(editor.saveRom(), prompter.lastText());
+    QFile file(romPath);
+    if (!file.open(QIODevice::ReadOnly))
+        broken("the saved ROM can be read");
+    const QByteArray after = file.readAll();
+    FUZZ_CHECK(after.size() == original.size(), QString::number(after.size()));
+    FUZZ_CHECK(after == editor.rom().bytes(), QStringLiteral("the file is the image"));
+    if (!edited)
+        FUZZ_CHECK(after == original, QStringLiteral("a save without edits changes nothing"));
+
+    QList<Range> writable = {{kFreeMartsOffset, kFreeMartsOffset + kPatchLength}};
+    for (const StartMenuEntry& entry : kStartMenuEntries)
+        writable.append({entry.offset, entry.offset + kPatchLength});
+    if (chosen) {
+        const CurrentMap& map = editor.currentMap();
+        writable.append({map.startOffset, map.startOffset + map.cellCount()});
+    }
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (after[i] == original[i])
+            continue;
+        bool allowed = false;
+        for (const Range& range : writable)
+            allowed = allowed || range.holds(i);
+        FUZZ_CHECK(allowed, QStringLiteral("byte %1 changed").arg(i));
+    }
+    // The last command was the free marts patch: the save keeps it.
+    if (!actions.isEmpty() && actions.last().kind % 12 == 7 &&
+        romSize >= kFreeMartsOffset + kPatchLength)
+        FUZZ_CHECK(after.mid(kFreeMartsOffset, kPatchLength) == QByteArray(kPatchLength, '\0'),
+                   QStringLiteral("the patch survives the save"));
+    return 0;
+}

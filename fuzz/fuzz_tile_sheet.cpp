@@ -1,0 +1,50 @@
+// Tile sheet file bytes through loading, copying every tile and building a tileset from them.
+#include "core/block_image_cache.h"
+#include "core/tile_sheet.h"
+#include "fuzz_input.h"
+
+#include <memory>
+
+using namespace tarnwick;
+using namespace tarnwick::fuzzing;
+
+namespace {
+
+// A block table that uses every tile number 0 to 255 (those above 95 draw as tile 0).
+std::unique_ptr<RomImage> rom;
+std::unique_ptr<BlockImageCache> cache;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    QByteArray table(BlockImageCache::kSlotCount * BlockImageCache::kBlockTableEntrySize, '\0');
+    for (qsizetype i = 0; i < table.size(); ++i)
+        table[i] = static_cast<char>(i & 0xFF);
+    rom = std::make_unique<RomImage>(table);
+    cache = std::make_unique<BlockImageCache>();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    TileSheet sheet;
+    const QImage before = sheet.picture();
+    if (auto problem = sheet.loadFromBytes(bytes, QStringLiteral("fuzz.bmp"))) {
+        FUZZ_CHECK(problem->contains(QStringLiteral("fuzz.bmp")), *problem);
+        FUZZ_CHECK(sheet.picture() == before, *problem);
+        return 0;
+    }
+    const QImage& picture = sheet.picture();
+    FUZZ_CHECK(!picture.isNull() && picture.width() <= TileSheet::kMaxSide &&
+                   picture.height() <= TileSheet::kMaxSide,
+               QString::number(picture.width()));
+    QImage tile;
+    for (int n = -1; n <= 256; ++n) {
+        sheet.copyTile(n, tile);
+        FUZZ_CHECK(tile.size() == QSize(TileSheet::kTileSize, TileSheet::kTileSize),
+                   QString::number(n));
+    }
+    cache->build(1, BlockImageCache::kSlotCount - 1, *rom, 0, sheet);
+    FUZZ_CHECK(cache->isBuilt(1), QString());
+    return 0;
+}

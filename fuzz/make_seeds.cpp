@@ -1,0 +1,172 @@
+// Writes the seed corpus of every fuzz target, from the tests' fixtures and the demo's own INI
+// files, into the folder given as the only argument (fuzz/corpus in the repository):
+//     build/bin/fuzz_make_seeds fuzz/corpus
+#include "map_fixture.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+using namespace tarnwick::testing;
+
+namespace {
+
+QDir outputFolder;
+
+void writeSeed(const QString& target, const QString& name, const QByteArray& bytes) {
+    outputFolder.mkpath(target);
+    if (writeFile(QDir(outputFolder.filePath(target)), name, bytes).isEmpty()) {
+        std::fprintf(stderr, "cannot write %s/%s\n", qPrintable(target), qPrintable(name));
+        std::exit(1);
+    }
+}
+
+QByteArray crlf(const char* text) {
+    return QByteArray(text).replace("\n", "\r\n");
+}
+
+void iniSeeds(const QDir& demo) {
+    const QByteArray keyAndValue("\x01\x02", 2);
+    for (const QString& name : demo.entryList({"*.ini", "*.Ini"}, QDir::Files))
+        writeSeed("ini", "demo-" + name.toLower().remove(QChar(0xE9)),
+                  keyAndValue + readFile(demo.filePath(name)));
+    writeSeed("ini", "maps",
+              keyAndValue + crlf("[Town]\nStart Offset=$1000\nX Size=20\n"
+                                 "Y Size=18\nTileset=1\nComment=Town|the town\n"
+                                 "[house]\nstart offset=8192\nx size=0x4\n"));
+    writeSeed("ini", "categories",
+              keyAndValue + crlf("[Towns]\n1=Town\n2=house\n4=Far\n"
+                                 "[towns]\n1=Twice\n[Empty]\n"));
+    writeSeed("ini", "odd-lines",
+              keyAndValue + QByteArray("  [ Spaced ]  \nkey = value \r\nno equals\n"
+                                       "a=b\rc\n[Nul\0here]\nx=\0\n=empty key\n[Open\nlast=1",
+                                       84));
+    writeSeed("ini", "utf8",
+              keyAndValue + QByteArray("\xEF\xBB\xBF[Pok\xC3\xA9mon]\r\n1=\xC3\xA9\r\n"));
+    writeSeed("ini", "numbers",
+              keyAndValue + crlf("[N]\n1=-2147483648\n2=$FFFFFFFF\n3=0x7fffffff\n"
+                                 "4=+12\n5= 12\n6=x1F\n7=2147483648\n"));
+}
+
+QByteArray bitmap(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
+QByteArray runLengthBitmap(int width, int height) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataOffset = 14 + 40 + 256 * 4;
+    out.writeRawData("BM", 2);
+    out << quint32(dataOffset + 6) << quint16(0) << quint16(0) << dataOffset;
+    out << quint32(40) << qint32(width) << qint32(height) << quint16(1) << quint16(8) << quint32(1)
+        << quint32(6) << qint32(0) << qint32(0) << quint32(256) << quint32(0);
+    for (int i = 0; i < 256; ++i)
+        out << quint8(i) << quint8(255 - i) << quint8(i / 2) << quint8(0);
+    out << quint8(16) << quint8(7) << quint8(0) << quint8(0) << quint8(0) << quint8(1);
+    return bytes;
+}
+
+void tileSheetSeeds() {
+    const QImage sheet = fixtureSheet();
+    writeSeed("tile_sheet", "rgb24", bitmap(sheet.convertToFormat(QImage::Format_RGB888)));
+    writeSeed("tile_sheet", "argb32",
+              bitmap(fixtureSheet(48, 32).convertToFormat(QImage::Format_ARGB32)));
+    writeSeed("tile_sheet", "indexed8",
+              bitmap(sheet.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)));
+    writeSeed(
+        "tile_sheet", "mono",
+        bitmap(fixtureSheet(32, 16).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)));
+    writeSeed("tile_sheet", "small",
+              bitmap(fixtureSheet(40, 16).convertToFormat(QImage::Format_RGB888)));
+    writeSeed("tile_sheet", "rle8", runLengthBitmap(256, 96));
+}
+
+struct EditSeed {
+    qint32 startOffset, width, height, tileset, blockCount, blockTableOffset;
+    quint32 romSize;
+    QList<std::array<qint32, 3>> actions; // kind, x, y
+};
+
+void editSeed(const QString& name, const EditSeed& seed) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << seed.startOffset << seed.width << seed.height << seed.tileset << seed.blockCount
+        << seed.blockTableOffset << seed.romSize << quint8(seed.actions.size());
+    for (const auto& action : seed.actions)
+        out << quint8(action[0]) << qint16(action[1]) << qint16(action[2]);
+    // One period of the fixture ROM pattern, which repeats every 256 bytes.
+    bytes.append(patternedRom(256));
+    writeSeed("rom_edit", name, bytes);
+}
+
+void romEditSeeds() {
+    enum {
+        PalettePress = 0,
+        MapMove = 2,
+        MapPress = 4,
+        PickPress = 5,
+        Release = 6,
+        Marts = 7,
+        StartMenu = 8,
+        Choose = 9,
+        Grid = 10,
+        Release_Images = 11
+    };
+    const QList<std::array<qint32, 3>> paint = {{PalettePress, 0, 64 * 3}, {MapMove, 70, 70},
+                                                {MapPress, 70, 70},        {MapMove, 140, 70},
+                                                {Release, 0, 0},           {PickPress, 10, 10}};
+    editSeed("town", {0x1000, 20, 18, 1, 10, 0x200, 96 * 1024, paint});
+    editSeed("patched",
+             {90700,
+              4,
+              3,
+              2,
+              20,
+              0x400,
+              96 * 1024,
+              {{PalettePress, 0, 0}, {MapPress, 70, 70}, {Release, 0, 0}, {Marts, 0, 0}}});
+    editSeed("menu", {76826,
+                      4,
+                      3,
+                      3,
+                      127,
+                      0,
+                      96 * 1024,
+                      {{StartMenu, 3, 0}, {Grid, 0, 0}, {StartMenu, 3, 0}, {Choose, 0, 0}}});
+    editSeed("last-byte", {96 * 1024 - 12,
+                           4,
+                           3,
+                           50,
+                           0,
+                           96 * 1024 - 8,
+                           96 * 1024,
+                           {{MapPress, 255, 191}, {Release_Images, 0, 0}}});
+    editSeed("past-the-end", {65530, 4, 3, 1, 10, 0x200, 65536, paint});
+    editSeed("no-cells", {2147483647, 5, 0, 1, 0, -16, 1000, paint});
+    editSeed("too-wide", {0, 2147483647, 0, 1, 0, 0, 1000, {}});
+    editSeed("short-rom", {0, 2, 2, 1, 1, 0, 100, {{Marts, 0, 0}, {StartMenu, 0, 0}}});
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_make_seeds CORPUS_FOLDER\n");
+        return 2;
+    }
+    outputFolder = QDir(QString::fromLocal8Bit(argv[1]));
+    iniSeeds(QDir(QStringLiteral(TARNWICK_SOURCE_DIR "/data/demo")));
+    tileSheetSeeds();
+    romEditSeeds();
+    return 0;
+}
