@@ -80,6 +80,27 @@ void BM_MapChangeWithBuiltTileset(benchmark::State& state) {
 }
 BENCHMARK(BM_MapChangeWithBuiltTileset)->Unit(benchmark::kMillisecond);
 
+// Choosing a category of 3,000 maps whose section follows 1 MB of other sections.
+void BM_ChooseLargeCategory(benchmark::State& state) {
+    Setup setup;
+    QString text;
+    for (int section = 0; text.size() < 1024 * 1024; ++section) {
+        text += QStringLiteral("[Other %1]\n").arg(section);
+        for (int key = 1; key <= 20; ++key)
+            text += QStringLiteral("%1=Somewhere else\n").arg(key);
+    }
+    text += QStringLiteral("[Big]\n");
+    for (int key = 1; key <= 3000; ++key)
+        text += QStringLiteral("%1=Map %1\n").arg(key);
+    setup.fixture.writeText("Main.Ini", text);
+    for (auto _ : state) {
+        const QStringList maps = setup.editor->categoryMaps("Big");
+        if (maps.size() != 3000)
+            state.SkipWithError("wrong number of maps");
+    }
+}
+BENCHMARK(BM_ChooseLargeCategory)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
