@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target, from the tests' fixtures and the demo's own INI
 // files, into the folder given as the only argument (fuzz/corpus in the repository):
 //     build/bin/fuzz_make_seeds fuzz/corpus
+#include "file_fixture.h"
 #include "map_fixture.h"
 
 #include <QBuffer>
@@ -59,21 +60,6 @@ QByteArray bitmap(const QImage& picture) {
     return bytes;
 }
 
-QByteArray runLengthBitmap(int width, int height) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const quint32 dataOffset = 14 + 40 + 256 * 4;
-    out.writeRawData("BM", 2);
-    out << quint32(dataOffset + 6) << quint16(0) << quint16(0) << dataOffset;
-    out << quint32(40) << qint32(width) << qint32(height) << quint16(1) << quint16(8) << quint32(1)
-        << quint32(6) << qint32(0) << qint32(0) << quint32(256) << quint32(0);
-    for (int i = 0; i < 256; ++i)
-        out << quint8(i) << quint8(255 - i) << quint8(i / 2) << quint8(0);
-    out << quint8(16) << quint8(7) << quint8(0) << quint8(0) << quint8(0) << quint8(1);
-    return bytes;
-}
-
 void tileSheetSeeds() {
     const QImage sheet = fixtureSheet();
     writeSeed("tile_sheet", "rgb24", bitmap(sheet.convertToFormat(QImage::Format_RGB888)));
@@ -86,7 +72,8 @@ void tileSheetSeeds() {
         bitmap(fixtureSheet(32, 16).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)));
     writeSeed("tile_sheet", "small",
               bitmap(fixtureSheet(40, 16).convertToFormat(QImage::Format_RGB888)));
-    writeSeed("tile_sheet", "rle8", runLengthBitmap(256, 96));
+    writeSeed("tile_sheet", "rle8",
+              runLengthBitmap(256, 96, QByteArray("\x10\x07\x00\x00\x00\x01", 6)));
 }
 
 struct EditSeed {

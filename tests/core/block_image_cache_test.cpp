@@ -1,10 +1,8 @@
 #include "core/block_image_cache.h"
+#include "file_fixture.h"
 #include "map_fixture.h"
 
-#include <QDataStream>
-#include <QFile>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace tarnwick;
 using namespace tarnwick::testing;
@@ -108,47 +106,17 @@ TEST(TileSheet, UnreadableFilesAreNamedAndKeepThePicture) {
     }
 }
 
-namespace {
-
-// A valid 8-bit run-length coded bitmap of the given size whose pixel data is only the
-// end-of-bitmap mark: a few bytes that describe an enormous picture.
-QByteArray runLengthBitmap(int width, int height) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const quint32 dataOffset = 14 + 40 + 256 * 4;
-    out.writeRawData("BM", 2);
-    out << quint32(dataOffset + 2) << quint16(0) << quint16(0) << dataOffset;
-    out << quint32(40) << qint32(width) << qint32(height) << quint16(1) << quint16(8)
-        << quint32(1) /* run-length coded */ << quint32(2) << qint32(0) << qint32(0) << quint32(256)
-        << quint32(0);
-    for (int i = 0; i < 256; ++i)
-        out << quint8(i) << quint8(i) << quint8(i) << quint8(0);
-    out << quint8(0) << quint8(1);
-    return bytes;
-}
-
-} // namespace
-
 TEST(TileSheet, RefusesSpecialFilesAndSheetsTooLargeToUse) {
     MapFixture fixture;
     TileSheet sheet = loadedSheet(fixture);
-    const QString fifo = fixture.dir().filePath("sheet.fifo");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QList<RefusedFile> cases = specialFiles(fixture.dir());
+    ASSERT_EQ(cases.size(), 2);
     const QString huge = writeFile(fixture.dir(), "huge.bmp", runLengthBitmap(20000, 20000));
     fixture.writeSheet("wide.bmp", fixtureSheet(1040, 96));
     const QString wide = fixture.dir().filePath("wide.bmp");
-    struct Case {
-        QString path;
-        const char* says;
-    };
-    const Case cases[] = {
-        {fifo, "not a regular file"},
-        {QStringLiteral("/dev/zero"), "not a regular file"},
-        {huge, "too large: it is 20000 x 20000 pixels"},
-        {wide, "too large: it is 1040 x 96 pixels"},
-    };
-    for (const Case& c : cases) {
+    cases.append({huge, "too large: it is 20000 x 20000 pixels"});
+    cases.append({wide, "too large: it is 1040 x 96 pixels"});
+    for (const RefusedFile& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         const auto problem = sheet.load(c.path);
         ASSERT_TRUE(problem.has_value());

@@ -1,4 +1,5 @@
 #include "core/rom_image.h"
+#include "file_fixture.h"
 #include "rom_fixture.h"
 
 #include <QFile>
@@ -87,25 +88,17 @@ TEST(RomImage, FailedLoadKeepsTheImageAndFailedSaveKeepsTheFile) {
 // ever and a device such as /dev/zero would be read until memory runs out.
 TEST(RomImage, RefusesSpecialAndOversizedFiles) {
     QTemporaryDir folder;
-    const QString fifo = folder.filePath(QStringLiteral("rom.fifo"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QList<RefusedFile> cases = specialFiles(QDir(folder.path()));
+    ASSERT_EQ(cases.size(), 2);
     const QString huge = folder.filePath(QStringLiteral("huge.gbc"));
     {
         QFile file(huge); // sparse: nothing of it is on disk
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(RomImage::kMaxBytes + 1));
     }
-    struct Case {
-        QString path;
-        const char* says;
-    };
-    const Case cases[] = {
-        {fifo, "not a regular file"},
-        {QStringLiteral("/dev/zero"), "not a regular file"},
-        {huge, "67108865 bytes long"},
-        {folder.path(), "folder"},
-    };
-    for (const Case& c : cases) {
+    cases.append({huge, "67108865 bytes long"});
+    cases.append({folder.path(), "folder"});
+    for (const RefusedFile& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         RomImage rom(QByteArray("abc"));
         const auto problem = rom.loadFromFile(c.path);
