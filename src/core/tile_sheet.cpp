@@ -2,8 +2,6 @@
 
 #include "core/safe_file.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -65,12 +63,8 @@ std::optional<QString> TileSheet::loadFromBytes(const QByteArray& bytes, const Q
             .arg(size->first)
             .arg(size->second)
             .arg(kMaxSide);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "BMP");
     QImage loaded;
-    if (!reader.read(&loaded) || loaded.isNull())
+    if (!loaded.loadFromData(bytes, "BMP") || loaded.isNull())
         return QStringLiteral("The tile sheet \"%1\" cannot be read as a bitmap.").arg(path);
     picture_ = loaded.convertToFormat(QImage::Format_RGB32);
     return std::nullopt;
