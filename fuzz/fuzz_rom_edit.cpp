@@ -62,7 +62,7 @@ void act(Editor& editor, std::uint8_t kind, int x, int y) {
         editor.mapMousePress(x, y, Editor::MouseButton::Left);
         break;
     case 5:
-        editor.mapMousePress(x, y, Editor::MouseButton::Other);
+        editor.mapMousePress(x, y, Editor::MouseButton::Right);
         break;
     case 6:
         editor.mapMouseRelease();

@@ -23,6 +23,12 @@ QString bindFile(const QDir& folder, const QString& name) {
 
 // Keys as the readers spell them; the files may hold any letter case.
 const QString kStartOffset = QStringLiteral("Start offset");
+const QString kWarps = QStringLiteral("Warps");
+const QString kWarpOffset = QStringLiteral("Warp offset");
+const QString kSignposts = QStringLiteral("Singposts");
+const QString kSignpostOffset = QStringLiteral("Singpost offset");
+const QString kPeople = QStringLiteral("Peoples");
+const QString kPersonOffset = QStringLiteral("People offset");
 
 } // namespace
 
@@ -76,13 +82,23 @@ std::int32_t Config::encounterAddress(const QString& mapName) const {
 EventLocation Config::eventLocation(const QString& mapName) const {
     const IniSection section = events_.readSection(mapName);
     EventLocation location;
-    location.warpCount = section.readInteger(QStringLiteral("Warps"));
-    location.warpOffset = section.readInteger(QStringLiteral("Warp offset"));
-    location.signpostCount = section.readInteger(QStringLiteral("Singposts"));
-    location.signpostOffset = section.readInteger(QStringLiteral("Singpost offset"));
-    location.personCount = section.readInteger(QStringLiteral("Peoples"));
-    location.personOffset = section.readInteger(QStringLiteral("People offset"));
+    location.warpOffset = section.readInteger(kWarpOffset);
+    location.warpCount = section.readInteger(kWarps);
+    location.signpostCount = section.readInteger(kSignposts);
+    location.signpostOffset = section.readInteger(kSignpostOffset);
+    location.personCount = section.readInteger(kPeople);
+    location.personOffset = section.readInteger(kPersonOffset);
     return location;
+}
+
+bool Config::setEventLocation(const QString& mapName, const EventLocation& location) {
+    return events_.writeStrings(mapName,
+                                {{kWarps, QString::number(location.warpCount)},
+                                 {kWarpOffset, QString::number(location.warpOffset)},
+                                 {kSignposts, QString::number(location.signpostCount)},
+                                 {kSignpostOffset, QString::number(location.signpostOffset)},
+                                 {kPeople, QString::number(location.personCount)},
+                                 {kPersonOffset, QString::number(location.personOffset)}});
 }
 
 QStringList Config::flagDescriptions() const {

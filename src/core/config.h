@@ -56,6 +56,9 @@ public:
     TilesetRecord tilesetRecord(std::int32_t tileset) const;
     std::int32_t encounterAddress(const QString& mapName) const;
     EventLocation eventLocation(const QString& mapName) const;
+    // Writes the six keys of a map's event table location, counts before offsets, in decimal.
+    // Returns false (with the INI file's error text) when the file refused the write.
+    bool setEventLocation(const QString& mapName, const EventLocation& location);
     // 256 entries: the description of flag i, or i in decimal when it has none.
     QStringList flagDescriptions() const;
     // The hint shown for a tried map.

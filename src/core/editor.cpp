@@ -60,14 +60,19 @@ std::optional<QString> Editor::checkCurrentMapFits() const {
 }
 
 void Editor::writeBackCurrentMap() {
-    if (hasMap_)
-        cells_.save(rom_, map_.startOffset, static_cast<int>(map_.cellCount()));
-    // The event and encounter tables follow here.
+    if (!hasMap_)
+        return;
+    cells_.save(rom_, map_.startOffset, static_cast<int>(map_.cellCount()));
+    events_.save(rom_);
+    // Read back, so that the tables in memory are what the ROM image now holds.
+    loadEvents(false);
+    // The encounter tables follow here.
 }
 
 void Editor::takeRomBytes(std::int32_t offset, int length) {
     if (!hasMap_)
         return;
+    events_.takeRomBytes(rom_, offset, length);
     const std::int64_t first = std::max<std::int64_t>(offset, map_.startOffset);
     const std::int64_t end =
         std::min<std::int64_t>(std::int64_t{offset} + length, map_.startOffset + map_.cellCount());

@@ -2,6 +2,8 @@
 
 #include "core/block_image_cache.h"
 #include "core/config.h"
+#include "core/event_picture.h"
+#include "core/event_tables.h"
 #include "core/map_grid.h"
 #include "core/prompter.h"
 #include "core/rom_image.h"
@@ -46,7 +48,7 @@ public:
     static const QString kPictureFilter;
     static constexpr int kPaletteRows = BlockImageCache::kSlotCount;
 
-    enum class MouseButton { Left, Other };
+    enum class MouseButton { Left, Right, Middle };
 
     Editor(Config& config, Prompter& prompter, QObject* parent = nullptr);
 
@@ -102,6 +104,35 @@ public:
     void paletteMousePress(int y);
     void paletteMouseMove(int y);
 
+    // The current map's events, the event view's picture and the event a press selected.
+    const EventTables& events() const { return events_; }
+    const QImage& eventPicture() const { return eventPicture_.picture(); }
+    const QImage& eventIcon(EventKind kind) const { return eventPicture_.icon(kind); }
+    EventRef selectedEvent() const { return selectedEvent_; }
+    bool draggingEvent() const { return eventDragging_; }
+    // Mouse on the event view, in its pixels: hover names the cell and its event; a press (not
+    // with the right button) selects the event on top and starts dragging it; any release ends
+    // the drag.
+    void eventMouseMove(int x, int y);
+    void eventMousePress(int x, int y, MouseButton button);
+    void eventMouseRelease();
+    // The "Events" page is shown: it shows the map as last painted.
+    void showEventsPage();
+    // The dialogs' edits of the selected event. Each changes byte `index` of the selected
+    // record (its low 8 bits) only when the selected event is of `kind`, exists, and the byte is
+    // one its dialog edits; returns whether it did.
+    bool setEventByte(EventKind kind, int index, int value);
+    // "Hidden Item": 7 when ticked, 0 when clear.
+    bool setSignpostHiddenItem(bool hidden);
+    // "Hidden": ties the person to `flag` (6 and the flag; 255 for no flag in the list) or
+    // unties it (255 and 255).
+    bool setPersonHidden(bool hidden, int flag);
+    // The flag list, while the person is tied to a flag.
+    bool setPersonFlag(int flag);
+    // "Re-Build Events": replaces the current map's tables by placeholder records of the given
+    // sizes, after the questions; returns whether it did.
+    bool rebuildEvents(const EventCounts& counts);
+
     // "Make All Marts Free...".
     void makeAllMartsFree();
     // Check marks of the start menu entries in menu order, as last read from the image.
@@ -146,6 +177,15 @@ Q_SIGNALS:
     void mapPictureChanged(const QRect& area);
     // The palette should scroll so that this pixel row is at its top.
     void paletteScrollRequested(int y);
+    // The event tables were read again (another map, a save, a rebuild): what the Events page
+    // shows and whether it can be rebuilt may have changed.
+    void eventTablesLoaded();
+    // The event view's picture was redrawn.
+    void eventPictureChanged();
+    // A press selected this event (kind None: an empty cell).
+    void eventSelected(const EventRef& event);
+    // A rebuild is done; "Done!" follows.
+    void eventsRebuilt();
 
 private:
     void setStatusText(const QString& text);
@@ -157,6 +197,10 @@ private:
     void drawCell(int index);
     // Makes the cell under (x, y) the cursor cell and shows it; false outside the map.
     bool pointAtCell(int x, int y);
+    void loadEvents(bool reportShortTables);
+    void updateEvents();
+    // Whether the selected event exists and is of `kind`.
+    bool selectedIs(EventKind kind) const;
     // Why the current map's cells cannot be written into the ROM image, or nullopt.
     std::optional<QString> checkCurrentMapFits() const;
     // The write-back steps of a save, in order: map cells, events, encounters.
@@ -184,6 +228,10 @@ private:
     QImage palettePicture_;
     QSize paletteSize_;
     bool mapTakesInput_ = false;
+    EventTables events_;
+    EventPicture eventPicture_;
+    EventRef selectedEvent_;
+    bool eventDragging_ = false;
     std::int32_t selectedBlock_ = 0;
     int cursorCell_ = 0;
     bool dragging_ = false;

@@ -1,17 +1,12 @@
 // Choosing a map, building its tileset, drawing and painting it.
 #include "core/editor.h"
+#include "core/hex_text.h"
 #include "core/map_picture.h"
 
 #include <algorithm>
 
 namespace tarnwick {
 namespace {
-
-QString hex(std::int64_t value, int minimumDigits) {
-    return QStringLiteral("%1")
-        .arg(static_cast<std::uint32_t>(value), minimumDigits, 16, QLatin1Char('0'))
-        .toUpper();
-}
 
 QStringList sortedIgnoringCase(QStringList names) {
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -102,12 +97,16 @@ bool Editor::chooseMap(const QString& name) {
 
     map_ = next;
     hasMap_ = true;
+    // The cells and events a drag was moving over are replaced.
+    dragging_ = false;
+    eventDragging_ = false;
     sheet_ = std::move(sheet);
     Q_EMIT mapChosen(QStringLiteral("Tarnwick - ") + map_.name, map_.comment);
     if (!blocks_.isBuilt(map_.tileset))
         loadTileset();
     updateBlockPalette();
     loadMap();
+    loadEvents(true);
     return true;
 }
 
@@ -177,8 +176,8 @@ bool Editor::pointAtCell(int x, int y) {
     setStatusText(QStringLiteral("X: %1 Y: %2 Block: %3 Offset: %4")
                       .arg(column)
                       .arg(row)
-                      .arg(hex(cells_.cell(cursorCell_), 2))
-                      .arg(hex(std::int64_t{map_.startOffset} + cursorCell_, 2)));
+                      .arg(hexText(cells_.cell(cursorCell_), 2))
+                      .arg(hexText(std::int64_t{map_.startOffset} + cursorCell_, 2)));
     return true;
 }
 
@@ -216,10 +215,10 @@ void Editor::paletteMouseMove(int y) {
         return;
     const int row = y / BlockImageCache::kBlockSize;
     setStatusText(QStringLiteral("Block: %1 Offset: %2")
-                      .arg(hex(row + 1, 2))
-                      .arg(hex(std::int64_t{map_.blockTableOffset} +
-                                   BlockImageCache::kBlockTableEntrySize * row,
-                               1)));
+                      .arg(hexText(row + 1, 2))
+                      .arg(hexText(std::int64_t{map_.blockTableOffset} +
+                                       BlockImageCache::kBlockTableEntrySize * row,
+                                   1)));
 }
 
 } // namespace tarnwick

@@ -450,12 +450,18 @@ QStringList IniFile::keyNames(const QString& section) const {
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    return writeStrings(section, {{key, value}});
+}
+
+bool IniFile::writeStrings(const QString& section,
+                           const QList<std::pair<QString, QString>>& entries) {
     const QString sectionName = trimBlanks(section);
-    const QString keyName = trimBlanks(key);
     // A name with "]", "=" or a line break would come back as other sections or keys.
-    error_ = refusal(sectionName, keyName, value, path_);
-    if (!error_.isEmpty())
-        return false;
+    for (const auto& [key, value] : entries) {
+        error_ = refusal(sectionName, trimBlanks(key), value, path_);
+        if (!error_.isEmpty())
+            return false;
+    }
 
     FileState state;
     IniDocument document = IniDocument::load(path_, state);
@@ -464,23 +470,27 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         return false;
     }
 
-    const qsizetype header = document.findSection(sectionName);
-    if (header < 0) {
-        document.insertLine(document.lineCount(), '[' + document.encode(sectionName) + ']');
-        document.insertLine(document.lineCount(),
-                            document.encode(keyName) + '=' + document.encode(value));
-    } else if (const qsizetype entry = document.findKey(header, keyName); entry >= 0) {
-        // The key keeps the spelling the file gave it.
-        document.replaceText(entry, document.parts(entry).name.toByteArray() + '=' +
-                                        document.encode(value));
-    } else {
-        qsizetype lastEntry = header;
-        const qsizetype end = document.sectionEnd(header);
-        for (qsizetype i = header + 1; i < end; ++i) {
-            if (document.parts(i).kind == LineKind::Entry)
-                lastEntry = i;
+    for (const auto& [key, value] : entries) {
+        const QString keyName = trimBlanks(key);
+        const qsizetype header = document.findSection(sectionName);
+        if (header < 0) {
+            document.insertLine(document.lineCount(), '[' + document.encode(sectionName) + ']');
+            document.insertLine(document.lineCount(),
+                                document.encode(keyName) + '=' + document.encode(value));
+        } else if (const qsizetype entry = document.findKey(header, keyName); entry >= 0) {
+            // The key keeps the spelling the file gave it.
+            document.replaceText(entry, document.parts(entry).name.toByteArray() + '=' +
+                                            document.encode(value));
+        } else {
+            qsizetype lastEntry = header;
+            const qsizetype end = document.sectionEnd(header);
+            for (qsizetype i = header + 1; i < end; ++i) {
+                if (document.parts(i).kind == LineKind::Entry)
+                    lastEntry = i;
+            }
+            document.insertLine(lastEntry + 1,
+                                document.encode(keyName) + '=' + document.encode(value));
         }
-        document.insertLine(lastEntry + 1, document.encode(keyName) + '=' + document.encode(value));
     }
 
     if (writeFileSafely(path_, document.bytes())) {

@@ -60,6 +60,8 @@ public:
     // Writes return false when the write was refused; errorString() then tells why
     // ("Unable to write to <path>", or why a name cannot be stored).
     bool writeString(const QString& section, const QString& key, const QString& value);
+    // Several keys of one section, in order, as one write of the file: all or none are stored.
+    bool writeStrings(const QString& section, const QList<std::pair<QString, QString>>& entries);
     bool writeInteger(const QString& section, const QString& key, std::int32_t value);
     bool writeBool(const QString& section, const QString& key, bool value);
     bool eraseSection(const QString& section);

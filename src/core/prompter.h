@@ -41,6 +41,13 @@ public:
     void information(const QString& text) {
         message(QStringLiteral("Information"), text, Icon::Information, Buttons::Ok);
     }
+    void warning(const QString& text) {
+        message(QStringLiteral("Warning"), text, Icon::Warning, Buttons::Ok);
+    }
+    // A Yes/No question; true only for Yes (closing the box counts as No).
+    bool confirm(const QString& title, const QString& text, Icon icon) {
+        return message(title, text, icon, Buttons::YesNo) == Answer::Yes;
+    }
 };
 
 } // namespace tarnwick

@@ -5,6 +5,17 @@
 
 namespace tarnwick {
 
+Editor::MouseButton editorButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return Editor::MouseButton::Left;
+    case Qt::RightButton:
+        return Editor::MouseButton::Right;
+    default:
+        return Editor::MouseButton::Middle;
+    }
+}
+
 MapView::MapView(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
     setObjectName(QStringLiteral("MapBox"));
     setCursor(Qt::DragMoveCursor);
@@ -33,9 +44,7 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
 
 void MapView::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    editor_.mapMousePress(at.x(), at.y(),
-                          event->button() == Qt::LeftButton ? Editor::MouseButton::Left
-                                                            : Editor::MouseButton::Other);
+    editor_.mapMousePress(at.x(), at.y(), editorButton(event->button()));
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent*) {

@@ -6,6 +6,9 @@
 
 namespace tarnwick {
 
+// The editor's name for a mouse button (every button but the left and the right is "middle").
+Editor::MouseButton editorButton(Qt::MouseButton button);
+
 // MapBox: shows the editor's map picture at its own size and hands the mouse to the editor.
 class MapView : public QWidget {
     Q_OBJECT

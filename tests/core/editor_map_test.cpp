@@ -228,7 +228,7 @@ TEST_F(EditorMapTest, PaintingDraggingAndPicking) {
     EXPECT_EQ(editor->mapPicture().pixel(3 * 64 + 9, 64 + 9), expectedBlockPixel(6, 9, 9));
 
     // A release of any button ends the drag; a right press picks and scrolls.
-    editor->mapMousePress(5 * 64, 0, Editor::MouseButton::Other);
+    editor->mapMousePress(5 * 64, 0, Editor::MouseButton::Right);
     EXPECT_EQ(editor->selectedBlock(), 5);
     EXPECT_TRUE(editor->dragging());
     editor->mapMouseRelease();
@@ -236,7 +236,7 @@ TEST_F(EditorMapTest, PaintingDraggingAndPicking) {
     editor->mapMouseMove(4 * 64, 64);
     EXPECT_EQ(editor->cells().cell(24), 24 % 12);
     editor->mapMouseMove(0, 0);
-    editor->mapMousePress(0, 0, Editor::MouseButton::Other);
+    editor->mapMousePress(0, 0, Editor::MouseButton::Right);
     EXPECT_EQ(editor->selectedBlock(), 0);
     ASSERT_EQ(scrolled.count(), 2);
     EXPECT_EQ(scrolled[0][0].toInt(), 256);

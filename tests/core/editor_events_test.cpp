@@ -1,0 +1,358 @@
+#include "core/editor.h"
+#include "core/patches.h"
+#include "map_fixture.h"
+#include "scripted_prompter.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace tarnwick;
+using namespace tarnwick::testing;
+
+namespace {
+
+constexpr int kWarps = 0x2000;     // 2 warps
+constexpr int kSignposts = 0x2010; // 2 signposts
+constexpr int kPeople = 0x2020;    // 3 people
+
+const EventRef kWarp1{EventKind::Warp, 1};
+const EventRef kSignpost1{EventKind::Signpost, 1};
+const EventRef kSignpost2{EventKind::Signpost, 2};
+const EventRef kPerson1{EventKind::Person, 1};
+const EventRef kPerson2{EventKind::Person, 2};
+
+// The pixel in the middle of an event cell.
+int pixel(int cell) {
+    return cell * 32 + 16;
+}
+
+class EditorEventsTest : public ::testing::Test {
+protected:
+    MapFixture fixture;
+    std::unique_ptr<Config> config;
+    ScriptedPrompter prompter;
+    std::unique_ptr<Editor> editor;
+    QString romPath;
+
+    void SetUp() override {
+        fixture.rom = patternedRom(0x18000);
+        fixture.writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=10\nY Size=9\n"
+                                      "Tileset=1\n"
+                                      "[Small]\nStart Offset=$1100\nX Size=4\nY Size=4\n"
+                                      "Tileset=1\n"
+                                      "[Nowhere]\nStart Offset=$1100\nX Size=4\nY Size=4\n"
+                                      "Tileset=1\n"
+                                      "[Half]\nStart Offset=$1100\nX Size=4\nY Size=4\n"
+                                      "Tileset=1\n"
+                                      "[Edge]\nStart Offset=$1100\nX Size=4\nY Size=4\n"
+                                      "Tileset=1\n");
+        fixture.writeText("Tilesets.ini", "[1]\nBlocks=10\nStart offset=$200\nTiles=sheet.bmp\n");
+        fixture.writeSheet("sheet.bmp");
+        fixture.writeBlockTable(0x200, 10);
+        writeEvents("[Town]\nWarp offset=$2000\nWarps=2\nSingposts=2\nSingpost offset=$2010\n"
+                    "Peoples=3\nPeople offset=$2020\n"
+                    "[Small]\nWarps=1\nWarp offset=$2000\nSingposts=0\nSingpost offset=$2010\n"
+                    "Peoples=0\nPeople offset=$2020\n"
+                    "[Half]\nWarps=1\nWarp offset=$2000\n"
+                    "[Edge]\nWarps=3\nWarp offset=98294\nSingposts=1\nSingpost offset=200\n"
+                    "Peoples=1\nPeople offset=300\n");
+        // Warps: (5, 3) and (1, 2). Signposts: (5, 3) holding kind 3, and (0, 0).
+        writeRecords(kWarps, "0305011805"
+                             "0201020304");
+        writeRecords(kSignposts, "0305030a14"
+                                 "0000000000");
+        // People: ROM y 10, x 8 (memory y 6, x 4); y 9, x 7 (5, 3); y 2 (254 in memory), x 4.
+        writeRecords(kPeople, "290a080301ffff00006f401206"
+                              "2a090703010000000000000707"
+                              "2b020403010000000000000000");
+        romPath = fixture.writeRom();
+        config = std::make_unique<Config>(fixture.dir());
+        editor = std::make_unique<Editor>(*config, prompter);
+        ASSERT_TRUE(editor->loadRomFile(romPath));
+    }
+
+    void writeEvents(const char* text) { fixture.writeText("Events.ini", text); }
+    void writeRecords(int offset, const char* hex) {
+        const QByteArray bytes = QByteArray::fromHex(hex);
+        fixture.rom.replace(offset, bytes.size(), bytes);
+    }
+    QByteArray savedRom() {
+        EXPECT_TRUE(editor->saveRom());
+        return readFile(romPath);
+    }
+    void press(int x, int y, Editor::MouseButton button = Editor::MouseButton::Left) {
+        editor->eventMouseMove(pixel(x), pixel(y));
+        editor->eventMousePress(pixel(x), pixel(y), button);
+    }
+    // A press and its release: selects without moving anything.
+    void click(int x, int y) {
+        press(x, y);
+        editor->eventMouseRelease();
+    }
+};
+
+} // namespace
+
+TEST_F(EditorEventsTest, ChoosingAMapReadsDrawsAndSavesItsEventsUnchanged) {
+    QSignalSpy loaded(editor.get(), &Editor::eventTablesLoaded);
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    EXPECT_EQ(loaded.count(), 1);
+    const EventTables& events = editor->events();
+    EXPECT_TRUE(events.hasTables());
+    EXPECT_TRUE(events.canRebuild());
+    EXPECT_EQ(events.count(EventKind::Warp), 2);
+    EXPECT_EQ(events.count(EventKind::Person), 3);
+    EXPECT_EQ(events.x(kPerson1), 4);
+    EXPECT_EQ(events.y(kPerson1), 6);
+    EXPECT_EQ(events.y({EventKind::Person, 3}), 254);
+
+    // The event picture is the map picture with icons: person 1's at (128, 192).
+    const QImage& picture = editor->eventPicture();
+    ASSERT_EQ(picture.size(), editor->mapPicture().size());
+    EXPECT_NE(picture.pixel(128 + 1, 192 + 1), editor->mapPicture().pixel(128 + 1, 192 + 1));
+    EXPECT_EQ(picture.pixel(128 + 33, 192 + 1), editor->mapPicture().pixel(128 + 33, 192 + 1));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+
+    EXPECT_TRUE(savedRom() == fixture.rom);
+    EXPECT_EQ(loaded.count(), 2); // read back after the save
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST_F(EditorEventsTest, MapsWithoutTablesOrWithSomeShowWhatTheyHave) {
+    struct Case {
+        const char* map;
+        bool shown;
+        bool rebuild;
+    };
+    const Case cases[] = {{"Town", true, true}, {"Nowhere", false, false}, {"Half", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        ASSERT_TRUE(editor->chooseMap(c.map));
+        EXPECT_EQ(editor->events().hasTables(), c.shown);
+        EXPECT_EQ(editor->events().canRebuild(), c.rebuild);
+    }
+    EXPECT_EQ(editor->events().count(EventKind::Warp), 1);
+    EXPECT_EQ(editor->events().count(EventKind::Person), 0);
+}
+
+TEST_F(EditorEventsTest, HoverNamesTheEventOnTopAndPressSelectsIt) {
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    QSignalSpy selected(editor.get(), &Editor::eventSelected);
+    editor->eventMouseMove(5 * 32 + 31, 3 * 32);
+    EXPECT_EQ(editor->statusText(), "Y: 3 X: 5 Singpost 1 Offset: 2010");
+    editor->eventMouseMove(31, 63);
+    EXPECT_EQ(editor->statusText(), "Y: 1 X: 0 No event");
+    editor->eventMouseMove(-31, 2);
+    EXPECT_EQ(editor->statusText(), "Y: 0 X: 0 Singpost 2 Offset: 2015");
+    editor->eventMouseMove(pixel(4), pixel(5));
+    EXPECT_EQ(editor->statusText(), "Y: 5 X: 4 No event");
+    editor->eventMouseMove(pixel(4), pixel(6));
+    EXPECT_EQ(editor->statusText(), "Y: 6 X: 4 People 1 Offset: 2020");
+
+    // A right press changes nothing; a middle press selects like the left one.
+    press(5, 3, Editor::MouseButton::Right);
+    EXPECT_EQ(selected.count(), 0);
+    EXPECT_FALSE(editor->draggingEvent());
+    press(5, 3, Editor::MouseButton::Middle);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected[0][0].value<EventRef>(), kSignpost1);
+    EXPECT_TRUE(editor->draggingEvent());
+    editor->eventMouseRelease();
+    EXPECT_FALSE(editor->draggingEvent());
+
+    // A press on an empty cell selects nothing and starts no drag.
+    press(9, 9);
+    EXPECT_EQ(editor->selectedEvent().kind, EventKind::None);
+    EXPECT_FALSE(editor->draggingEvent());
+    EXPECT_EQ(selected.last()[0].value<EventRef>().kind, EventKind::None);
+}
+
+TEST_F(EditorEventsTest, DraggingMovesTheSelectedEventAndTheSaveAddsThePeoplesFour) {
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    QSignalSpy redrawn(editor.get(), &Editor::eventPictureChanged);
+    press(4, 6);
+    ASSERT_EQ(editor->selectedEvent(), kPerson1);
+    editor->eventMouseMove(pixel(3), pixel(6));
+    editor->eventMouseMove(pixel(2), pixel(7));
+    // The status names what lay on the cell before the person arrived.
+    EXPECT_EQ(editor->statusText(), "Y: 7 X: 2 No event");
+    EXPECT_EQ(redrawn.count(), 2);
+    editor->eventMouseRelease();
+    editor->eventMouseMove(pixel(8), pixel(8));
+    EXPECT_EQ(editor->events().x(kPerson1), 2);
+    EXPECT_EQ(editor->events().y(kPerson1), 7);
+
+    // A warp dragged off the map to the left keeps the low 8 bits.
+    press(5, 3);
+    ASSERT_EQ(editor->selectedEvent(), kSignpost1);
+    editor->eventMouseMove(-40, pixel(1));
+    editor->eventMouseRelease();
+    EXPECT_EQ(editor->events().x(kSignpost1), 255);
+
+    const QByteArray saved = savedRom();
+    EXPECT_EQ(changedOffsets(fixture.rom, saved),
+              (QList<int>{kSignposts, kSignposts + 1, kPeople + 1, kPeople + 2}));
+    EXPECT_EQ(saved[kPeople + 1], 11);
+    EXPECT_EQ(saved[kPeople + 2], 6);
+    // Read back after the save: the tables hold the saved positions.
+    EXPECT_EQ(editor->events().y(kPerson1), 7);
+}
+
+TEST_F(EditorEventsTest, DialogEditsChangeOnlyTheSelectedExistingRecord) {
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    click(1, 2); // warp 2
+    EXPECT_TRUE(editor->setEventByte(EventKind::Warp, 4, 261));
+    EXPECT_EQ(editor->events().byte({EventKind::Warp, 2}, 4), 5);
+    EXPECT_TRUE(editor->setEventByte(EventKind::Warp, 3, -1));
+    EXPECT_EQ(editor->events().byte({EventKind::Warp, 2}, 3), 255);
+    // Not this dialog's byte, or another kind than the selected one.
+    EXPECT_FALSE(editor->setEventByte(EventKind::Warp, 0, 9));
+    EXPECT_FALSE(editor->setEventByte(EventKind::Signpost, 3, 9));
+    EXPECT_FALSE(editor->setSignpostHiddenItem(true));
+    EXPECT_FALSE(editor->setPersonHidden(true, 1));
+
+    // A signpost whose kind byte is 3 keeps it until "Hidden Item" is clicked.
+    click(5, 3);
+    EXPECT_EQ(editor->events().byte(kSignpost1, 2), 3);
+    EXPECT_TRUE(editor->setSignpostHiddenItem(false));
+    EXPECT_EQ(editor->events().byte(kSignpost1, 2), 0);
+    EXPECT_TRUE(editor->setSignpostHiddenItem(true));
+    EXPECT_EQ(editor->events().byte(kSignpost1, 2), 7);
+    EXPECT_EQ(editor->events().byte(kSignpost2, 2), 0);
+
+    // Person 1 is tied to flag 18; untying stores 255 twice; tying takes the list's flag.
+    click(4, 6);
+    EXPECT_TRUE(editor->setPersonFlag(40));
+    EXPECT_EQ(editor->events().byte(kPerson1, 11), 40);
+    EXPECT_TRUE(editor->setPersonHidden(false, 40));
+    EXPECT_EQ(editor->events().byte(kPerson1, 11), 255);
+    EXPECT_EQ(editor->events().byte(kPerson1, 12), 255);
+    EXPECT_FALSE(editor->setPersonFlag(3)); // the list is used only while tied
+    EXPECT_TRUE(editor->setPersonHidden(true, 3));
+    EXPECT_EQ(editor->events().byte(kPerson1, 11), 3);
+    EXPECT_EQ(editor->events().byte(kPerson1, 12), 6);
+    EXPECT_TRUE(editor->setPersonHidden(true, -1));
+    EXPECT_EQ(editor->events().byte(kPerson1, 11), 255);
+    EXPECT_TRUE(editor->setEventByte(EventKind::Person, 10, 300));
+    EXPECT_EQ(editor->events().byte(kPerson1, 10), 44);
+    EXPECT_FALSE(editor->setEventByte(EventKind::Person, 1, 0)); // the position is dragged
+
+    // Another map whose person table is empty: the selection names no record any more.
+    const QByteArray before = savedRom();
+    ASSERT_TRUE(editor->chooseMap("Small"));
+    EXPECT_EQ(editor->selectedEvent(), kPerson1);
+    EXPECT_FALSE(editor->events().exists(kPerson1));
+    EXPECT_FALSE(editor->setEventByte(EventKind::Person, 0, 1));
+    EXPECT_FALSE(editor->setPersonHidden(false, 0));
+    EXPECT_TRUE(savedRom() == before);
+
+    // Edits not saved are dropped by choosing a map.
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    click(5, 0); // nothing there
+    click(1, 2);
+    ASSERT_TRUE(editor->setEventByte(EventKind::Warp, 2, 77));
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    EXPECT_EQ(editor->events().byte({EventKind::Warp, 2}, 2), 2);
+}
+
+TEST_F(EditorEventsTest, TablesCutShortAreToldOnceAndNeverGrowTheRom) {
+    ASSERT_TRUE(editor->chooseMap("Edge")); // 3 warps from 98294 in 98304 bytes: 2 fit
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].title, "Warning");
+    EXPECT_TRUE(prompter.lastText().contains("\"Edge\"")) << prompter.lastText().toStdString();
+    EXPECT_TRUE(prompter.lastText().contains("only 2 of its 3 warps from offset 98294"));
+    EXPECT_EQ(editor->events().count(EventKind::Warp), 2);
+    press(editor->events().x({EventKind::Warp, 2}), editor->events().y({EventKind::Warp, 2}));
+    editor->eventMouseMove(pixel(1), pixel(1));
+    editor->eventMouseRelease();
+    const QByteArray saved = savedRom();
+    EXPECT_EQ(saved.size(), fixture.rom.size());
+    EXPECT_EQ(changedOffsets(fixture.rom, saved), (QList<int>{98299, 98300}));
+    EXPECT_EQ(prompter.shown.size(), 1);
+}
+
+TEST_F(EditorEventsTest, RebuildWritesPlaceholdersAndTheLocation) {
+    writeEvents("[Town]\nWarps=3\nWarp offset=100\nSingposts=2\nSingpost offset=200\n"
+                "Peoples=4\nPeople offset=300\n");
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    QSignalSpy rebuilt(editor.get(), &Editor::eventsRebuilt);
+    ASSERT_TRUE(editor->rebuildEvents({2, 1, 1}));
+    // Enough room: only the confirmation, then "Done!".
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[0].title, "Question");
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Event locations will change. \"Events.ini\""));
+    EXPECT_EQ(prompter.shown[1].text, "Done!");
+    EXPECT_EQ(rebuilt.count(), 1);
+
+    const QByteArray written = QByteArray::fromHex("02"
+                                                   "0000011805"
+                                                   "0100011805"
+                                                   "00"
+                                                   "01"
+                                                   "000100c840"
+                                                   "01"
+                                                   "2904060301ffff00006f40ffff");
+    QByteArray expected = fixture.rom;
+    expected.replace(99, written.size(), written);
+    EXPECT_EQ(editor->rom().bytes().mid(99, written.size()).toHex().toStdString(),
+              written.toHex().toStdString());
+    EXPECT_TRUE(editor->rom().bytes() == expected);
+    EXPECT_EQ(readFile(config->eventsIni().path()),
+              "[Town]\r\nWarps=2\r\nWarp offset=100\r\nSingposts=1\r\nSingpost offset=112\r\n"
+              "Peoples=1\r\nPeople offset=118\r\n");
+    EXPECT_EQ(editor->events().x(kPerson1), 2);
+    EXPECT_EQ(editor->events().y(kPerson1), 0);
+    // The ROM file changes only with the next save.
+    EXPECT_TRUE(readFile(romPath) == fixture.rom);
+}
+
+TEST_F(EditorEventsTest, RebuildAsksBeforeAnythingAndRefusesWhatCannotBeWritten) {
+    writeEvents("[Town]\nWarps=3\nWarp offset=100\nSingposts=2\nSingpost offset=200\n"
+                "Peoples=4\nPeople offset=300\n"
+                "[Small]\nWarps=1\nWarp offset=98300\nSingposts=0\nSingpost offset=10\n"
+                "Peoples=0\nPeople offset=20\n"
+                "[Half]\nWarps=1\nWarp offset=$2000\n");
+    const QByteArray ini = readFile(config->eventsIni().path());
+    ASSERT_TRUE(editor->chooseMap("Town"));
+
+    // 90 bytes needed, 77 available: the warning comes first; No to either question stops.
+    prompter.answers = {Prompter::Answer::No};
+    EXPECT_FALSE(editor->rebuildEvents({3, 2, 5}));
+    prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::Closed};
+    EXPECT_FALSE(editor->rebuildEvents({3, 2, 5}));
+    ASSERT_EQ(prompter.shown.size(), 3);
+    EXPECT_EQ(prompter.shown[0].title, "Warning");
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("There isn't enough bytes available."));
+    EXPECT_EQ(prompter.shown[2].title, "Question");
+
+    struct Case {
+        const char* map;
+        EventCounts counts;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"Small", {1, 1, 1}, "98299 to 98325"},
+        {"Half", {0, 0, 0}, "greater than 0"},
+        {"Town", {256, 0, 0}, "not 256"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        ASSERT_TRUE(editor->chooseMap(c.map));
+        prompter.shown.clear();
+        EXPECT_FALSE(editor->rebuildEvents(c.counts));
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.shown[0].title, "Error");
+        EXPECT_TRUE(prompter.lastText().contains(c.says)) << prompter.lastText().toStdString();
+    }
+    EXPECT_TRUE(editor->rom().bytes() == fixture.rom);
+    EXPECT_EQ(readFile(config->eventsIni().path()), ini);
+}
+
+TEST_F(EditorEventsTest, APatchOverAnEventTableSurvivesTheSave) {
+    writeEvents("[Town]\nWarps=2\nWarp offset=90700\n");
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    editor->makeAllMartsFree();
+    const QByteArray saved = savedRom();
+    EXPECT_EQ(saved.mid(kFreeMartsOffset, kPatchLength), QByteArray(kPatchLength, '\0'));
+    EXPECT_EQ(editor->events().byte({EventKind::Warp, 2}, 0), 0); // 90705 is warp 2's byte 0
+}
