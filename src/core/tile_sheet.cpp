@@ -29,7 +29,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> bitmapHeaderSize(const QByt
         return std::pair<std::int64_t, std::int64_t>(
             readLittleEndian<std::uint16_t>(bytes, kInfoHeader + 4),
             readLittleEndian<std::uint16_t>(bytes, kInfoHeader + 6));
-    if (headerSize >= 40 && bytes.size() >= kInfoHeader + 12)
+    // Every longer header (OS/2 ones start at 16 bytes) has 32-bit sizes.
+    if (headerSize >= 16 && bytes.size() >= kInfoHeader + 12)
         return std::pair<std::int64_t, std::int64_t>(
             std::abs(std::int64_t{readLittleEndian<std::int32_t>(bytes, kInfoHeader + 4)}),
             std::abs(std::int64_t{readLittleEndian<std::int32_t>(bytes, kInfoHeader + 8)}));
@@ -55,17 +56,22 @@ std::optional<QString> TileSheet::loadFromBytes(const QByteArray& bytes, const Q
         return QStringLiteral("The tile sheet \"%1\" is not a bitmap file.").arg(path);
     // The size comes from the header itself: the decoder refuses some large pictures in ways
     // that cannot be told apart from broken files.
-    if (const auto size = bitmapHeaderSize(bytes);
-        size && (size->first > kMaxSide || size->second > kMaxSide))
+    const auto tooLarge = [&path](std::int64_t width, std::int64_t height) {
         return QStringLiteral("The tile sheet \"%1\" is too large: it is %2 x %3 pixels, and a "
                               "tile sheet can be at most %4 x %4 pixels (256 x 96 are used).")
             .arg(path)
-            .arg(size->first)
-            .arg(size->second)
+            .arg(width)
+            .arg(height)
             .arg(kMaxSide);
+    };
+    if (const auto size = bitmapHeaderSize(bytes);
+        size && (size->first > kMaxSide || size->second > kMaxSide))
+        return tooLarge(size->first, size->second);
     QImage loaded;
     if (!loaded.loadFromData(bytes, "BMP") || loaded.isNull())
         return QStringLiteral("The tile sheet \"%1\" cannot be read as a bitmap.").arg(path);
+    if (loaded.width() > kMaxSide || loaded.height() > kMaxSide)
+        return tooLarge(loaded.width(), loaded.height());
     picture_ = loaded.convertToFormat(QImage::Format_RGB32);
     return std::nullopt;
 }

@@ -1,6 +1,9 @@
 #include "gui/application_windows.h"
 
+#include "gui/event_dialogs.h"
 #include "gui/secondary_windows.h"
+
+#include <array>
 
 namespace tarnwick {
 
@@ -10,26 +13,43 @@ ApplicationWindows::ApplicationWindows(const QDir& dataFolder, Prompter* prompte
     mainWindow_ = std::make_unique<MainWindow>(*editor_);
     desktopPrompter_.setOwner(mainWindow_.get());
 
-    struct Shell {
-        const char* objectName;
-        const char* caption;
-        QSize clientSize;
+    QWidget* owner = mainWindow_.get();
+    const auto shell = [owner](const char* objectName, const char* caption, QSize clientSize) {
+        return new SecondaryWindow(QString::fromLatin1(objectName), QString::fromLatin1(caption),
+                                   clientSize, owner);
     };
-    static const Shell shells[] = {
-        {"BlockEditorForm", "Block Editor", {367, 194}},
-        {"WarpForm", "Warp", {120, 102}},
-        {"SingpostForm", "Singpost", {216, 69}},
-        {"PeopleForm", "People", {193, 383}},
-        {"EventBuilder", "Build Events", {188, 216}},
-        {"IniForm", "Ini Editor", {713, 399}},
-        {"TryForm", "Try Map", {172, 132}},
-    };
-    for (const Shell& shell : shells)
-        secondary_.push_back(new SecondaryWindow(QString::fromLatin1(shell.objectName),
-                                                 QString::fromLatin1(shell.caption),
-                                                 shell.clientSize, mainWindow_.get()));
+    auto* warps = new WarpDialog(*editor_, owner);
+    auto* signposts = new SignpostDialog(*editor_, owner);
+    auto* people = new PersonDialog(*editor_, owner);
+    auto* builder = new EventBuilderWindow(*editor_, owner);
+    secondary_ = {shell("BlockEditorForm", "Block Editor", {367, 194}),
+                  warps,
+                  signposts,
+                  people,
+                  builder,
+                  shell("IniForm", "Ini Editor", {713, 399}),
+                  shell("TryForm", "Try Map", {172, 132})};
+    mainWindow_->setEventBuilderWindow(builder);
     mainWindow_->setIniEditorWindow(secondary_[5]);
     mainWindow_->setTryMapWindow(secondary_[6]);
+
+    // A press on an event shows its dialog and hides the other two; an empty cell changes
+    // neither. The dialog is shown without taking the focus, so that the drag goes on.
+    const std::array<EventDialog*, 3> dialogs = {warps, signposts, people};
+    QObject::connect(editor_.get(), &Editor::eventSelected, owner,
+                     [dialogs](const EventRef& event) {
+                         if (event.kind == EventKind::None)
+                             return;
+                         for (EventDialog* dialog : dialogs) {
+                             if (dialog->kind() != event.kind) {
+                                 dialog->hide();
+                                 continue;
+                             }
+                             dialog->load();
+                             dialog->show();
+                             dialog->raise();
+                         }
+                     });
 }
 
 ApplicationWindows::~ApplicationWindows() = default;

@@ -2,6 +2,7 @@
 
 #include "core/hints.h"
 #include "core/patches.h"
+#include "gui/event_view.h"
 #include "gui/gradient_list.h"
 #include "gui/map_view.h"
 
@@ -71,6 +72,7 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     });
     connect(&editor_, &Editor::paletteScrollRequested, this,
             [this](int y) { paletteScroll_->verticalScrollBar()->setValue(y); });
+    connect(&editor_, &Editor::eventTablesLoaded, this, &MainWindow::showEventTables);
     connect(mainBox_, &QComboBox::activated, this, &MainWindow::categoryChosen);
     connect(subBox_, &QComboBox::activated, this, &MainWindow::mapChosen);
 }
@@ -89,6 +91,12 @@ void MainWindow::mapChosen() {
     // A refused map stays unchosen: the list goes back to the map that is still current.
     const QSignalBlocker blocker(subBox_);
     subBox_->setCurrentIndex(editor_.hasMap() ? subBox_->findText(editor_.currentMap().name) : -1);
+}
+
+void MainWindow::showEventTables() {
+    eventScroll_->setVisible(editor_.events().hasTables());
+    sorryLabel_->setVisible(!editor_.events().hasTables());
+    menuAction(QStringLiteral("ReBuildEvents1"))->setEnabled(editor_.events().canRebuild());
 }
 
 void MainWindow::freeMemory() {
@@ -149,8 +157,10 @@ void MainWindow::buildMenu() {
                              QStringLiteral("MakeAllMartsFree1"));
     marts->setEnabled(false);
     connect(marts, &QAction::triggered, &editor_, [this] { editor_.makeAllMartsFree(); });
-    addItem(tools, QStringLiteral("Re-Build Events..."), QStringLiteral("ReBuildEvents1"))
-        ->setEnabled(false);
+    QAction* rebuild =
+        addItem(tools, QStringLiteral("Re-Build Events..."), QStringLiteral("ReBuildEvents1"));
+    rebuild->setEnabled(false);
+    connect(rebuild, &QAction::triggered, this, [this] { showWindow(eventBuilderWindow_); });
 
     startMenuOptions_ = tools->addMenu(QStringLiteral("Shown Start Menu Options"));
     startMenuOptions_->setObjectName(QStringLiteral("ShownStartMenuOptions1Menu"));
@@ -231,18 +241,25 @@ void MainWindow::buildPages() {
     pages_->addTab(mapPage, QStringLiteral("Map"));
 
     auto* eventsPage = new QWidget;
-    auto* sorry =
+    sorryLabel_ =
         new QLabel(QStringLiteral("Sorry events for this map haven't found yet."), eventsPage);
-    sorry->setObjectName(QStringLiteral("SorryLabel"));
-    sorry->setTextFormat(Qt::PlainText);
-    sorry->move(8, 8);
-    auto* eventScroll = new QScrollArea(eventsPage);
-    eventScroll->setObjectName(QStringLiteral("ScrollBox3"));
-    eventView_ = new QWidget;
-    eventView_->setObjectName(QStringLiteral("EventBox"));
-    eventScroll->setWidget(eventView_);
-    eventScroll->hide();
+    sorryLabel_->setObjectName(QStringLiteral("SorryLabel"));
+    sorryLabel_->setTextFormat(Qt::PlainText);
+    sorryLabel_->move(8, 8);
+    // The event view fills the page when the map has event tables, covering the label.
+    auto* eventColumn = new QVBoxLayout(eventsPage);
+    eventColumn->setContentsMargins(0, 0, 0, 0);
+    eventScroll_ = new QScrollArea(eventsPage);
+    eventScroll_->setObjectName(QStringLiteral("ScrollBox3"));
+    eventView_ = new EventView(editor_);
+    eventScroll_->setWidget(eventView_);
+    eventScroll_->hide();
+    eventColumn->addWidget(eventScroll_);
     pages_->addTab(eventsPage, QStringLiteral("Events"));
+    connect(pages_, &QTabWidget::currentChanged, &editor_, [this](int page) {
+        if (page == 1)
+            editor_.showEventsPage();
+    });
 
     auto* wildPage = new QWidget;
     auto* noWild = new QLabel(

@@ -27,6 +27,7 @@ public:
     // The windows that menu commands show; set once they exist.
     void setTryMapWindow(QWidget* window) { tryMapWindow_ = window; }
     void setIniEditorWindow(QWidget* window) { iniEditorWindow_ = window; }
+    void setEventBuilderWindow(QWidget* window) { eventBuilderWindow_ = window; }
 
     QAction* menuAction(const QString& objectName) const;
     QString statusPanelText(int panel) const;
@@ -50,6 +51,7 @@ private:
     void categoryChosen();
     void mapChosen();
     void freeMemory();
+    void showEventTables();
 
     QAction* addItem(QMenu* menu, const QString& caption, const QString& objectName);
 
@@ -67,6 +69,9 @@ private:
     std::array<QAction*, 8> startMenuItems_{};
     QWidget* tryMapWindow_ = nullptr;
     QWidget* iniEditorWindow_ = nullptr;
+    QWidget* eventBuilderWindow_ = nullptr;
+    QLabel* sorryLabel_ = nullptr;
+    QScrollArea* eventScroll_ = nullptr;
 };
 
 } // namespace tarnwick

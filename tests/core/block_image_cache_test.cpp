@@ -116,6 +116,11 @@ TEST(TileSheet, RefusesSpecialFilesAndSheetsTooLargeToUse) {
     const QString wide = fixture.dir().filePath("wide.bmp");
     cases.append({huge, "too large: it is 20000 x 20000 pixels"});
     cases.append({wide, "too large: it is 1040 x 96 pixels"});
+    // A shorter information header than the usual 40 bytes still gives 32-bit sizes.
+    QByteArray shortHeader = runLengthBitmap(122, 5000);
+    shortHeader[14] = 18;
+    cases.append({writeFile(fixture.dir(), "short-header.bmp", shortHeader),
+                  "too large: it is 122 x 5000 pixels"});
     for (const RefusedFile& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         const auto problem = sheet.load(c.path);
