@@ -1,9 +1,12 @@
-// A ROM image and a map and tileset record through choosing the map, painting, the patches and
-// "Save Rom". Whatever the values, the saved ROM keeps its size and no byte changes outside the
-// map's cells and the patches' bytes.
+// A ROM image, a map and tileset record and the map's event table location through choosing the
+// map, painting, the patches, hovering, dragging and editing events, rebuilding them and "Save
+// Rom". Whatever the values, the saved ROM keeps its size and no byte changes outside the map's
+// cells, its event tables, a rebuild's bytes and the patches' bytes; a save without edits
+// changes nothing.
 //
 // Input, little-endian: int32 start offset, width, height, tileset number, block count, block
-// table offset; uint32 ROM size (taken modulo 96 KiB + 1); uint8 action count; per action a
+// table offset; int32 warp count, warp offset, signpost count, signpost offset, person count,
+// person offset; uint32 ROM size (taken modulo 96 KiB + 1); uint8 action count; per action a
 // uint8 kind and int16 x and y; the rest is repeated to fill the ROM image.
 #include "core/editor.h"
 #include "core/patches.h"
@@ -46,43 +49,129 @@ struct Range {
     bool holds(std::int64_t offset) const { return offset >= begin && offset < end; }
 };
 
-void act(Editor& editor, std::uint8_t kind, int x, int y) {
-    switch (kind % 12) {
-    case 0:
+constexpr int kActionKinds = 22;
+
+enum Action {
+    PalettePress,
+    PaletteMove,
+    MapMove,
+    MapMoveAgain,
+    MapPress,
+    MapPick,
+    MapRelease,
+    Marts,
+    StartMenu,
+    Choose,
+    Grid,
+    FreeMemory,
+    EventMove,
+    EventPress,
+    EventRelease,
+    EventsPage,
+    EventByte,
+    SignpostHidden,
+    PersonHidden,
+    PersonFlag,
+    Rebuild,
+    EventPick,
+};
+
+// Whether an action may change what a save writes.
+bool edits(int action) {
+    switch (action) {
+    case MapPress:
+    case Marts:
+    case StartMenu:
+    case EventByte:
+    case SignpostHidden:
+    case PersonHidden:
+    case PersonFlag:
+    case Rebuild:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const EventKind kKindOf[] = {EventKind::Warp, EventKind::Signpost, EventKind::Person};
+
+void act(Editor& editor, int action, int x, int y) {
+    switch (action) {
+    case PalettePress:
         editor.paletteMousePress(y);
         break;
-    case 1:
+    case PaletteMove:
         editor.paletteMouseMove(y);
         break;
-    case 2:
-    case 3:
+    case MapMove:
+    case MapMoveAgain:
         editor.mapMouseMove(x, y);
         break;
-    case 4:
+    case MapPress:
         editor.mapMousePress(x, y, Editor::MouseButton::Left);
         break;
-    case 5:
+    case MapPick:
         editor.mapMousePress(x, y, Editor::MouseButton::Right);
         break;
-    case 6:
+    case MapRelease:
         editor.mapMouseRelease();
         break;
-    case 7:
+    case Marts:
         editor.makeAllMartsFree();
         break;
-    case 8:
+    case StartMenu:
         editor.toggleStartMenuOption((x & 0x7FFF) % 8);
         break;
-    case 9:
+    case Choose:
         editor.chooseMap(kMapName);
         break;
-    case 10:
+    case Grid:
         editor.toggleGrid();
         break;
-    case 11:
+    case FreeMemory:
         editor.releaseBlockImages();
         break;
+    case EventMove:
+        editor.eventMouseMove(x, y);
+        break;
+    case EventPress:
+        editor.eventMousePress(x, y, Editor::MouseButton::Left);
+        break;
+    case EventPick:
+        editor.eventMousePress(x, y,
+                               y % 2 ? Editor::MouseButton::Right : Editor::MouseButton::Middle);
+        break;
+    case EventRelease:
+        editor.eventMouseRelease();
+        break;
+    case EventsPage:
+        editor.showEventsPage();
+        break;
+    case EventByte:
+        editor.setEventByte(kKindOf[(x & 0x7FFF) % 3], (x & 0x7FFF) / 3 % 14, y);
+        break;
+    case SignpostHidden:
+        editor.setSignpostHiddenItem(x % 2 != 0);
+        break;
+    case PersonHidden:
+        editor.setPersonHidden(x % 2 != 0, y);
+        break;
+    case PersonFlag:
+        editor.setPersonFlag(y);
+        break;
+    case Rebuild:
+        editor.rebuildEvents({x & 0x1FF, y & 0x1FF, (x ^ y) & 0x1FF});
+        break;
     }
+}
+
+// Every byte the current event tables hold.
+void addEventRanges(const Editor& editor, QList<Range>& ranges) {
+    const EventTables& events = editor.events();
+    for (const EventKind kind : EventTables::kKinds)
+        ranges.append({events.offset(kind),
+                       std::int64_t{events.offset(kind)} +
+                           std::int64_t{events.count(kind)} * EventTables::recordSize(kind)});
 }
 
 } // namespace
@@ -107,14 +196,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const auto tileset = input.take<std::int32_t>();
     const auto blockCount = input.take<std::int32_t>();
     const auto blockTableOffset = input.take<std::int32_t>();
+    EventLocation location;
+    location.warpCount = input.take<std::int32_t>();
+    location.warpOffset = input.take<std::int32_t>();
+    location.signpostCount = input.take<std::int32_t>();
+    location.signpostOffset = input.take<std::int32_t>();
+    location.personCount = input.take<std::int32_t>();
+    location.personOffset = input.take<std::int32_t>();
     const auto romSize = static_cast<qsizetype>(input.take<std::uint32_t>() % (kLargestRom + 1));
     const int actionCount = input.take<std::uint8_t>() % (kMostActions + 1);
-    struct Action {
+    struct Step {
         std::uint8_t kind;
         std::int16_t x;
         std::int16_t y;
     };
-    QList<Action> actions;
+    QList<Step> actions;
     for (int i = 0; i < actionCount; ++i) {
         const auto kind = input.take<std::uint8_t>();
         const auto x = input.take<std::int16_t>();
@@ -138,6 +234,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                   .arg(blockCount)
                   .arg(blockTableOffset));
     writeText(QStringLiteral("Pok\u00E9mons.ini"), QStringLiteral("[Settings]\nGrid=0\n"));
+    writeText(QStringLiteral("Events.ini"),
+              QStringLiteral("[%1]\nWarps=%2\nWarp offset=%3\nSingposts=%4\n"
+                             "Singpost offset=%5\nPeoples=%6\nPeople offset=%7\n")
+                  .arg(kMapName)
+                  .arg(location.warpCount)
+                  .arg(location.warpOffset)
+                  .arg(location.signpostCount)
+                  .arg(location.signpostOffset)
+                  .arg(location.personCount)
+                  .arg(location.personOffset));
     const QString romPath = pathOf(QStringLiteral("fuzz.gbc"));
     writeBytes(QStringLiteral("fuzz.gbc"), original);
 
@@ -151,11 +257,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                    editor.mapPicture().size() == QSize(width * 64, height * 64),
                QString::number(editor.mapPicture().width()));
 
+    QList<Range> writable = {{kFreeMartsOffset, kFreeMartsOffset + kPatchLength}};
+    for (const StartMenuEntry& entry : kStartMenuEntries)
+        writable.append({entry.offset, entry.offset + kPatchLength});
+    addEventRanges(editor, writable);
     bool edited = false;
-    for (const Action& action : actions) {
-        act(editor, action.kind, action.x, action.y);
-        edited = edited || action.kind % 12 == 4 || action.kind % 12 == 7 ||
-                 action.kind % 12 == 8 || (editor.dragging() && action.kind % 12 < 4);
+    for (const Step& action : actions) {
+        const int kind = action.kind % kActionKinds;
+        const std::int32_t warpOffset = editor.events().location().warpOffset;
+        act(editor, kind, action.x, action.y);
+        edited = edited || edits(kind) ||
+                 ((kind == MapMove || kind == MapMoveAgain) && editor.dragging()) ||
+                 (kind == EventMove && editor.draggingEvent());
+        if (kind == Rebuild)
+            writable.append({std::int64_t{warpOffset} - 1,
+                             std::int64_t{warpOffset} - 1 +
+                                 EventRebuild::plan(1, {action.x & 0xFF, action.y & 0xFF,
+                                                        (action.x ^ action.y) & 0xFF})
+                                     .bytes.size()});
+        addEventRanges(editor, writable);
         FUZZ_CHECK(editor.rom().size() == romSize, QString::number(editor.rom().size()));
     }
     // A chosen map always lies inside the image, so the save can only fail on the disk.
@@ -169,9 +289,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (!edited)
         FUZZ_CHECK(after == original, QStringLiteral("a save without edits changes nothing"));
 
-    QList<Range> writable = {{kFreeMartsOffset, kFreeMartsOffset + kPatchLength}};
-    for (const StartMenuEntry& entry : kStartMenuEntries)
-        writable.append({entry.offset, entry.offset + kPatchLength});
     if (chosen) {
         const CurrentMap& map = editor.currentMap();
         writable.append({map.startOffset, map.startOffset + map.cellCount()});
@@ -185,7 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         FUZZ_CHECK(allowed, QStringLiteral("byte %1 changed").arg(i));
     }
     // The last command was the free marts patch: the save keeps it.
-    if (!actions.isEmpty() && actions.last().kind % 12 == 7 &&
+    if (!actions.isEmpty() && actions.last().kind % kActionKinds == Marts &&
         romSize >= kFreeMartsOffset + kPatchLength)
         FUZZ_CHECK(after.mid(kFreeMartsOffset, kPatchLength) == QByteArray(kPatchLength, '\0'),
                    QStringLiteral("the patch survives the save"));

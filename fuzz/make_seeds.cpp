@@ -78,6 +78,7 @@ void tileSheetSeeds() {
 
 struct EditSeed {
     qint32 startOffset, width, height, tileset, blockCount, blockTableOffset;
+    std::array<qint32, 6> events; // warp count and offset, signpost ..., person ...
     quint32 romSize;
     QList<std::array<qint32, 3>> actions; // kind, x, y
 };
@@ -87,7 +88,10 @@ void editSeed(const QString& name, const EditSeed& seed) {
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     out << seed.startOffset << seed.width << seed.height << seed.tileset << seed.blockCount
-        << seed.blockTableOffset << seed.romSize << quint8(seed.actions.size());
+        << seed.blockTableOffset;
+    for (const qint32 value : seed.events)
+        out << value;
+    out << seed.romSize << quint8(seed.actions.size());
     for (const auto& action : seed.actions)
         out << quint8(action[0]) << qint16(action[1]) << qint16(action[2]);
     // One period of the fixture ROM pattern, which repeats every 256 bytes.
@@ -106,12 +110,28 @@ void romEditSeeds() {
         StartMenu = 8,
         Choose = 9,
         Grid = 10,
-        Release_Images = 11
+        FreeMemory = 11,
+        EventMove = 12,
+        EventPress = 13,
+        EventRelease = 14,
+        EventsPage = 15,
+        EventByte = 16,
+        SignpostHidden = 17,
+        PersonHidden = 18,
+        PersonFlag = 19,
+        Rebuild = 20,
     };
     const QList<std::array<qint32, 3>> paint = {{PalettePress, 0, 64 * 3}, {MapMove, 70, 70},
                                                 {MapPress, 70, 70},        {MapMove, 140, 70},
                                                 {Release, 0, 0},           {PickPress, 10, 10}};
-    editSeed("town", {0x1000, 20, 18, 1, 10, 0x200, 96 * 1024, paint});
+    const std::array<qint32, 6> noEvents{};
+    // Tables after the town's cells: 3 warps, 2 signposts, 2 people.
+    const std::array<qint32, 6> townEvents = {3, 0x1200, 2, 0x1210, 2, 0x1220};
+    const QList<std::array<qint32, 3>> events = {
+        {EventMove, 40, 40},     {EventPress, 16, 16},   {EventMove, 80, 200}, {EventRelease, 0, 0},
+        {EventByte, 3 * 4, 261}, {SignpostHidden, 1, 0}, {PersonHidden, 1, 3}, {PersonFlag, 0, 9},
+        {EventsPage, 0, 0},      {Rebuild, 2, 1}};
+    editSeed("town", {0x1000, 20, 18, 1, 10, 0x200, townEvents, 96 * 1024, paint + events});
     editSeed("patched",
              {90700,
               4,
@@ -119,6 +139,7 @@ void romEditSeeds() {
               2,
               20,
               0x400,
+              {2, 90690, 1, 90710, 1, 90720},
               96 * 1024,
               {{PalettePress, 0, 0}, {MapPress, 70, 70}, {Release, 0, 0}, {Marts, 0, 0}}});
     editSeed("menu", {76826,
@@ -127,6 +148,7 @@ void romEditSeeds() {
                       3,
                       127,
                       0,
+                      noEvents,
                       96 * 1024,
                       {{StartMenu, 3, 0}, {Grid, 0, 0}, {StartMenu, 3, 0}, {Choose, 0, 0}}});
     editSeed("last-byte", {96 * 1024 - 12,
@@ -135,12 +157,21 @@ void romEditSeeds() {
                            50,
                            0,
                            96 * 1024 - 8,
+                           {4, 96 * 1024 - 12, 300, 100, -2, 0},
                            96 * 1024,
-                           {{MapPress, 255, 191}, {Release_Images, 0, 0}}});
-    editSeed("past-the-end", {65530, 4, 3, 1, 10, 0x200, 65536, paint});
-    editSeed("no-cells", {2147483647, 5, 0, 1, 0, -16, 1000, paint});
-    editSeed("too-wide", {0, 2147483647, 0, 1, 0, 0, 1000, {}});
-    editSeed("short-rom", {0, 2, 2, 1, 1, 0, 100, {{Marts, 0, 0}, {StartMenu, 0, 0}}});
+                           {{MapPress, 255, 191}, {FreeMemory, 0, 0}, {EventPress, 0, 0}}});
+    editSeed("past-the-end", {65530, 4, 3, 1, 10, 0x200, noEvents, 65536, paint});
+    editSeed("no-cells", {2147483647, 5, 0, 1, 0, -16, {1, -5, 1, 2147483647, 0, 0}, 1000, paint});
+    editSeed("too-wide", {0, 2147483647, 0, 1, 0, 0, noEvents, 1000, {}});
+    editSeed("short-rom", {0,
+                           2,
+                           2,
+                           1,
+                           1,
+                           0,
+                           {1, 50, 1, 60, 1, 70},
+                           100,
+                           {{Marts, 0, 0}, {StartMenu, 0, 0}, {Rebuild, 255, 255}}});
 }
 
 } // namespace
