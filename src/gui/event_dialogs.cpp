@@ -134,10 +134,9 @@ void SignpostDialog::loadFields() {
 }
 
 PersonDialog::PersonDialog(Editor& editor, QWidget* owner)
-    : EventDialog(editor, EventKind::Person, QStringLiteral("PeopleForm"),
-                  QStringLiteral("People"), QColor(255, 255, 0), QColor(0, 255, 255), owner),
-      hidden_(new QCheckBox(QStringLiteral("Hidden"), fields_)),
-      when_(new QComboBox(fields_)) {
+    : EventDialog(editor, EventKind::Person, QStringLiteral("PeopleForm"), QStringLiteral("People"),
+                  QColor(255, 255, 0), QColor(0, 255, 255), owner),
+      hidden_(new QCheckBox(QStringLiteral("Hidden"), fields_)), when_(new QComboBox(fields_)) {
     addSpin(QStringLiteral("PictureSpin"), QStringLiteral("Picture Number:"), 0, true);
     addSpin(QStringLiteral("FaceSpin"), QStringLiteral("Facing:"), 3, true);
     addSpin(QStringLiteral("MoveSpin"), QStringLiteral("Movement:"), 4, true);
@@ -235,8 +234,7 @@ EventCounts EventBuilderWindow::counts() const {
 }
 
 void EventBuilderWindow::showBytesNeeded() {
-    needed_->setText(
-        QStringLiteral("Bytes Needed: %1").arg(EventRebuild::bytesNeeded(counts())));
+    needed_->setText(QStringLiteral("Bytes Needed: %1").arg(EventRebuild::bytesNeeded(counts())));
 }
 
 void EventBuilderWindow::showEvent(QShowEvent* event) {
