@@ -29,6 +29,18 @@ struct Setup {
                                                          "Tiles=sheet.bmp\n")
                                               .arg(kBlocks));
         fixture.writeSheet("sheet.bmp");
+        // 40 events on the small map: 14 warps, 13 signposts, 13 people, spread over it.
+        fixture.writeText("Events.ini", "[Small]\nWarps=14\nWarp offset=$4000\nSingposts=13\n"
+                                        "Singpost offset=$4100\nPeoples=13\n"
+                                        "People offset=$4200\n");
+        for (int i = 0; i < 14; ++i) {
+            fixture.rom[0x4000 + 5 * i] = static_cast<char>(i % 36);     // y
+            fixture.rom[0x4000 + 5 * i + 1] = static_cast<char>(i % 40); // x
+            fixture.rom[0x4100 + 5 * i] = static_cast<char>((i * 3) % 36);
+            fixture.rom[0x4100 + 5 * i + 1] = static_cast<char>((i * 7) % 40);
+            fixture.rom[0x4200 + 13 * i + 1] = static_cast<char>((i * 5) % 36 + 4);
+            fixture.rom[0x4200 + 13 * i + 2] = static_cast<char>((i * 11) % 40 + 4);
+        }
         fixture.writeBlockTable(0x200, kBlocks);
         for (int i = 0; i < 3000; ++i) {
             fixture.rom[0x1000 + i] = static_cast<char>(1 + i % kBlocks);
@@ -79,6 +91,42 @@ void BM_MapChangeWithBuiltTileset(benchmark::State& state) {
         setup.editor->chooseMap("Small");
 }
 BENCHMARK(BM_MapChangeWithBuiltTileset)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateEvents(benchmark::State& state) {
+    Setup setup;
+    setup.editor->chooseMap("Small");
+    for (auto _ : state)
+        setup.editor->showEventsPage();
+}
+BENCHMARK(BM_UpdateEvents)->Unit(benchmark::kMillisecond);
+
+// A pointer move over the event view without a drag: the hit test and the status text.
+void BM_EventHover(benchmark::State& state) {
+    Setup setup;
+    setup.editor->chooseMap("Small");
+    int x = 0;
+    for (auto _ : state) {
+        setup.editor->eventMouseMove(x, 300);
+        x = (x + 32) % (20 * 64);
+    }
+}
+BENCHMARK(BM_EventHover)->Unit(benchmark::kMicrosecond);
+
+// One step of dragging a person: move it, redraw the event view, set the status text.
+void BM_EventDragStep(benchmark::State& state) {
+    Setup setup;
+    setup.editor->chooseMap("Small");
+    const EventRef person{EventKind::Person, 1};
+    const int x = setup.editor->events().x(person) * 32 + 16;
+    const int y = setup.editor->events().y(person) * 32 + 16;
+    setup.editor->eventMousePress(x, y, Editor::MouseButton::Left);
+    int step = 0;
+    for (auto _ : state) {
+        setup.editor->eventMouseMove(x + 32 * (step % 8), y);
+        ++step;
+    }
+}
+BENCHMARK(BM_EventDragStep)->Unit(benchmark::kMillisecond);
 
 // Choosing a category of 3,000 maps whose section follows 1 MB of other sections.
 void BM_ChooseLargeCategory(benchmark::State& state) {
