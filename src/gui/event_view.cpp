@@ -1,28 +1,13 @@
 #include "gui/event_view.h"
 
-#include "gui/map_view.h"
-
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace tarnwick {
 
-EventView::EventView(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
-    setObjectName(QStringLiteral("EventBox"));
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(0, 0);
-    connect(&editor_, &Editor::eventPictureChanged, this, [this] {
-        const QSize size = editor_.eventPicture().size();
-        if (this->size() != size)
-            setFixedSize(size);
-        update();
-    });
-}
-
-void EventView::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.drawImage(event->rect(), editor_.eventPicture(), event->rect());
+EventView::EventView(Editor& editor, QWidget* parent)
+    : PictureView(editor, QStringLiteral("EventBox"), parent) {
+    connect(&editor_, &Editor::eventPictureChanged, this,
+            [this] { showPicture(editor_.eventPicture().rect()); });
 }
 
 void EventView::mouseMoveEvent(QMouseEvent* event) {

@@ -1,25 +1,20 @@
 #pragma once
 
-#include "core/editor.h"
-
-#include <QWidget>
+#include "gui/map_view.h"
 
 namespace tarnwick {
 
-// EventBox: shows the editor's event picture at its own size and hands the mouse to the editor.
-class EventView : public QWidget {
+// EventBox: the event picture; the mouse names, selects and drags events.
+class EventView : public PictureView {
     Q_OBJECT
 public:
     explicit EventView(Editor& editor, QWidget* parent = nullptr);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    const QImage& picture() const override { return editor_.eventPicture(); }
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    Editor& editor_;
 };
 
 } // namespace tarnwick

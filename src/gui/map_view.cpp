@@ -16,25 +16,30 @@ Editor::MouseButton editorButton(Qt::MouseButton button) {
     }
 }
 
-MapView::MapView(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
-    setObjectName(QStringLiteral("MapBox"));
-    setCursor(Qt::DragMoveCursor);
+PictureView::PictureView(Editor& editor, const QString& objectName, QWidget* parent)
+    : QWidget(parent), editor_(editor) {
+    setObjectName(objectName);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(0, 0);
-    connect(&editor_, &Editor::mapPictureChanged, this, &MapView::pictureChanged);
+    setFixedSize(0, 0);
 }
 
-void MapView::pictureChanged(const QRect& area) {
-    const QSize size = editor_.mapPicture().size();
+void PictureView::showPicture(const QRect& area) {
+    const QSize size = picture().size();
     if (this->size() != size)
         setFixedSize(size);
     update(area);
 }
 
-void MapView::paintEvent(QPaintEvent* event) {
+void PictureView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect(), editor_.mapPicture(), event->rect());
+    painter.drawImage(event->rect(), picture(), event->rect());
+}
+
+MapView::MapView(Editor& editor, QWidget* parent)
+    : PictureView(editor, QStringLiteral("MapBox"), parent) {
+    setCursor(Qt::DragMoveCursor);
+    connect(&editor_, &Editor::mapPictureChanged, this, &MapView::showPicture);
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {

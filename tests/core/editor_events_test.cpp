@@ -1,7 +1,6 @@
 #include "core/editor.h"
 #include "core/patches.h"
-#include "map_fixture.h"
-#include "scripted_prompter.h"
+#include "editor_fixture.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -26,14 +25,8 @@ int pixel(int cell) {
     return cell * 32 + 16;
 }
 
-class EditorEventsTest : public ::testing::Test {
+class EditorEventsTest : public EditorTest {
 protected:
-    MapFixture fixture;
-    std::unique_ptr<Config> config;
-    ScriptedPrompter prompter;
-    std::unique_ptr<Editor> editor;
-    QString romPath;
-
     void SetUp() override {
         fixture.rom = patternedRom(0x18000);
         fixture.writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=10\nY Size=9\n"
@@ -65,20 +58,13 @@ protected:
         writeRecords(kPeople, "290a080301ffff00006f401206"
                               "2a090703010000000000000707"
                               "2b020403010000000000000000");
-        romPath = fixture.writeRom();
-        config = std::make_unique<Config>(fixture.dir());
-        editor = std::make_unique<Editor>(*config, prompter);
-        ASSERT_TRUE(editor->loadRomFile(romPath));
+        start();
     }
 
     void writeEvents(const char* text) { fixture.writeText("Events.ini", text); }
     void writeRecords(int offset, const char* hex) {
         const QByteArray bytes = QByteArray::fromHex(hex);
         fixture.rom.replace(offset, bytes.size(), bytes);
-    }
-    QByteArray savedRom() {
-        EXPECT_TRUE(editor->saveRom());
-        return readFile(romPath);
     }
     void press(int x, int y, Editor::MouseButton button = Editor::MouseButton::Left) {
         editor->eventMouseMove(pixel(x), pixel(y));

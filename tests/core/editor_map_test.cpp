@@ -1,8 +1,7 @@
 #include "core/bitmap_file.h"
 #include "core/editor.h"
 #include "core/map_picture.h"
-#include "map_fixture.h"
-#include "scripted_prompter.h"
+#include "editor_fixture.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -15,14 +14,8 @@ namespace {
 constexpr int kTownOffset = 0x1000; // 20 × 18, tileset 1
 constexpr int kFarOffset = 0x9C3E0; // 20 × 2, tileset 1: cell (3, 1) lies at 9C3F7
 
-class EditorMapTest : public ::testing::Test {
+class EditorMapTest : public EditorTest {
 protected:
-    MapFixture fixture;
-    std::unique_ptr<Config> config;
-    ScriptedPrompter prompter;
-    std::unique_ptr<Editor> editor;
-    QString romPath;
-
     void SetUp() override {
         fixture.rom = patternedRom(0xA0000);
         fixture.writeText("Main.Ini", "[Towns]\n1=Town\n2=house\n3=Cave\n4=Far\n");
@@ -46,15 +39,7 @@ protected:
             town[i] = static_cast<std::uint8_t>(i % 12); // 0 and 11 have no block image
         fixture.writeCells(kTownOffset, town);
         fixture.rom[kFarOffset + 23] = 0x2A;
-        romPath = fixture.writeRom();
-        config = std::make_unique<Config>(fixture.dir());
-        editor = std::make_unique<Editor>(*config, prompter);
-        ASSERT_TRUE(editor->loadRomFile(romPath));
-    }
-
-    QByteArray savedRom() {
-        EXPECT_TRUE(editor->saveRom());
-        return readFile(romPath);
+        start();
     }
 };
 

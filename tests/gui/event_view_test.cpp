@@ -1,6 +1,4 @@
-#include "gui/application_windows.h"
-#include "map_fixture.h"
-#include "scripted_prompter.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,21 +14,10 @@ using namespace tarnwick;
 using namespace tarnwick::testing;
 
 // The Events page, the event dialogs and the rebuild window, driven through their widgets.
-class EventViewTest : public QObject {
+class EventViewTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MapFixture> fixture_;
-    std::unique_ptr<ScriptedPrompter> prompter_;
-    std::unique_ptr<ApplicationWindows> windows_;
-
-    MainWindow& main() { return windows_->mainWindow(); }
-    Editor& editor() { return windows_->editor(); }
-    template <typename T> T* child(const char* name) {
-        auto* widget = main().findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(widget);
-        return widget;
-    }
     QWidget* window(const char* name) {
         for (QWidget* window : windows_->secondaryWindows())
             if (window->objectName() == QLatin1String(name))
@@ -55,7 +42,6 @@ private:
 
 private Q_SLOTS:
     void init() {
-        fixture_ = std::make_unique<MapFixture>();
         fixture_->writeText("Main.Ini", "[Places]\n1=Town\n2=Plain\n");
         fixture_->writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=6\nY Size=5\n"
                                         "Tileset=1\n"
@@ -74,14 +60,10 @@ private Q_SLOTS:
                                       QByteArray::fromHex("290607030100000000 6f401206")};
         for (int i = 0; i < 3; ++i)
             fixture_->rom.replace(0x2000 + 0x10 * i, records[i].size(), records[i]);
-        prompter_ = std::make_unique<ScriptedPrompter>();
-        windows_ = std::make_unique<ApplicationWindows>(fixture_->dir(), prompter_.get());
-        QVERIFY(editor().loadRomFile(fixture_->writeRom()));
-        main().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main()));
+        open();
         QVERIFY(editor().chooseMap("Town"));
     }
-    void cleanup() { windows_.reset(); }
+    void cleanup() { close(); }
 
     void thePageShowsTheViewOrTheLabelAndTheRebuildCommandFollows() {
         showEventsPage();

@@ -1,6 +1,4 @@
-#include "gui/application_windows.h"
-#include "map_fixture.h"
-#include "scripted_prompter.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,29 +12,11 @@ using namespace tarnwick;
 using namespace tarnwick::testing;
 
 // Choosing and painting a map through the main window's own controls.
-class MapViewTest : public QObject {
+class MapViewTest : public WindowTest {
     Q_OBJECT
-
-private:
-    std::unique_ptr<MapFixture> fixture_;
-    std::unique_ptr<ScriptedPrompter> prompter_;
-    std::unique_ptr<ApplicationWindows> windows_;
-
-    MainWindow& main() { return windows_->mainWindow(); }
-    Editor& editor() { return windows_->editor(); }
-    template <typename T> T* child(const char* name) {
-        auto* widget = main().findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(widget);
-        return widget;
-    }
-    static void choose(QComboBox* box, const QString& text) {
-        box->setCurrentIndex(box->findText(text));
-        Q_EMIT box->activated(box->currentIndex());
-    }
 
 private Q_SLOTS:
     void init() {
-        fixture_ = std::make_unique<MapFixture>();
         fixture_->writeText("Main.Ini", "[Places]\n1=Town\n2=Broken\n3=Cave\n");
         fixture_->writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=6\nY Size=5\n"
                                         "Tileset=1\nComment=Town|the starting town\n"
@@ -51,13 +31,9 @@ private Q_SLOTS:
         for (size_t i = 0; i < cells.size(); ++i)
             cells[i] = static_cast<std::uint8_t>(i);
         fixture_->writeCells(0x1000, cells);
-        prompter_ = std::make_unique<ScriptedPrompter>();
-        windows_ = std::make_unique<ApplicationWindows>(fixture_->dir(), prompter_.get());
-        QVERIFY(editor().loadRomFile(fixture_->writeRom()));
-        main().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main()));
+        open();
     }
-    void cleanup() { windows_.reset(); }
+    void cleanup() { close(); }
 
     void choosingACategoryFillsTheMapListWithoutChoosingAMap() {
         auto* subBox = child<QComboBox>("SubBox");
