@@ -32,6 +32,7 @@ private Q_SLOTS:
         // Every map of every category draws from its blocks.
         Editor& editor = windows.editor();
         int maps = 0;
+        int eventCount = 0;
         for (const QString& category : windows.editor().config().categories()) {
             for (const QString& map : editor.categoryMaps(category)) {
                 QVERIFY2(editor.chooseMap(map), qPrintable(map + ": " + prompter.lastText()));
@@ -42,10 +43,25 @@ private Q_SLOTS:
                     QVERIFY2(
                         editor.blockImages().image(current.tileset, editor.cells().cell(i) - 1),
                         qPrintable(map + " has a cell without a block"));
+                // Every event lies on the map with its icon drawn where its record says.
+                const EventTables& events = editor.events();
+                for (const EventKind kind : EventTables::kKinds)
+                    for (int number = 1; number <= events.count(kind); ++number) {
+                        const EventRef event{kind, number};
+                        const QPoint centre(events.x(event) * 32 + 16, events.y(event) * 32 + 16);
+                        QVERIFY2(editor.eventPicture().valid(centre),
+                                 qPrintable(map + ": an event off the map"));
+                        QVERIFY2(editor.eventPicture().pixel(centre) !=
+                                     editor.mapPicture().pixel(centre),
+                                 qPrintable(map + ": an event without its icon"));
+                        eventCount += 1;
+                    }
                 ++maps;
             }
         }
         QVERIFY(maps >= 5);
+        QVERIFY(eventCount >= 20);
+        QVERIFY(prompter.shown.isEmpty());
 
         // Saving the untouched demo elsewhere gives the same bytes.
         QTemporaryDir out;
