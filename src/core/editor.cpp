@@ -66,13 +66,15 @@ void Editor::writeBackCurrentMap() {
     events_.save(rom_);
     // Read back, so that the tables in memory are what the ROM image now holds.
     loadEvents(false);
-    // The encounter tables follow here.
+    if (map_.encounterAddress > 0)
+        encounters_.save(rom_, map_.encounterAddress);
 }
 
 void Editor::takeRomBytes(std::int32_t offset, int length) {
     if (!hasMap_)
         return;
     events_.takeRomBytes(rom_, offset, length);
+    encounters_.takeRomBytes(rom_, map_.encounterAddress, offset, length);
     const std::int64_t first = std::max<std::int64_t>(offset, map_.startOffset);
     const std::int64_t end =
         std::min<std::int64_t>(std::int64_t{offset} + length, map_.startOffset + map_.cellCount());

@@ -2,6 +2,7 @@
 
 #include "core/block_image_cache.h"
 #include "core/config.h"
+#include "core/encounter_tables.h"
 #include "core/event_picture.h"
 #include "core/event_tables.h"
 #include "core/map_grid.h"
@@ -14,6 +15,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace tarnwick {
 
@@ -133,6 +135,37 @@ public:
     // sizes, after the questions; returns whether it did.
     bool rebuildEvents(const EventCounts& counts);
 
+    // The current map's encounter tables; the page shows them when the map's encounter table
+    // address is not 0.
+    const EncounterTables& encounters() const { return encounters_; }
+    bool hasEncounters() const { return hasMap_ && map_.encounterAddress != 0; }
+    // The slot (1 to 7) chosen in a time of day's list, 0 before the first choice; it stays
+    // when another map is chosen.
+    int selectedSlot(TimeOfDay time) const { return selectedSlots_[index(time)]; }
+    // What the time of day's level box shows (1 to 255).
+    int levelShown(TimeOfDay time) const { return levelsShown_[index(time)]; }
+    // Chooses slot k of a time of day's list: its level box shows the slot's level (1 at the
+    // least), and as the box reports every change of what it shows, a level of 0 becomes 1
+    // when the box showed another number before.
+    void chooseEncounterSlot(TimeOfDay time, int k);
+    // The level box or the species box of a time of day changed: the chosen slot takes the
+    // level's low 8 bits, or species index + 1. Nothing changes while no slot is chosen.
+    bool setEncounterLevel(TimeOfDay time, int level);
+    bool setEncounterSpecies(TimeOfDay time, int speciesIndex);
+    // "Randomize": fills all 21 slots, morning to night and slot 1 to 7, each with a level and
+    // then a species drawn from the ranges, pausing after each slot. Refuses a reversed range.
+    struct EncounterRanges {
+        int minSpecies = 1;
+        int maxSpecies = 250;
+        int minLevel = 20;
+        int maxLevel = 70;
+    };
+    bool randomizeEncounters(const EncounterRanges& ranges);
+    // How the randomizer pauses after a slot (nothing by default); the window lets the lists
+    // repaint meanwhile.
+    void setPause(std::function<void(int milliseconds)> pause) { pause_ = std::move(pause); }
+    static constexpr int kRandomizerPause = 150;
+
     // "Make All Marts Free...".
     void makeAllMartsFree();
     // Check marks of the start menu entries in menu order, as last read from the image.
@@ -186,6 +219,12 @@ Q_SIGNALS:
     void eventSelected(const EventRef& event);
     // A rebuild is done; "Done!" follows.
     void eventsRebuilt();
+    // The encounter tables were read for another map: the page shows them or the label.
+    void encountersLoaded();
+    // A slot's level or species changed (the randomizer also selects slot k of the list).
+    void encounterSlotChanged(TimeOfDay time, int k);
+    // A slot was chosen: its species and level boxes show it.
+    void encounterSlotChosen(TimeOfDay time);
 
 private:
     void setStatusText(const QString& text);
@@ -197,6 +236,8 @@ private:
     void drawCell(int index);
     // Makes the cell under (x, y) the cursor cell and shows it; false outside the map.
     bool pointAtCell(int x, int y);
+    static size_t index(TimeOfDay time) { return static_cast<size_t>(time); }
+    void loadEncounters();
     void loadEvents(bool reportShortTables);
     void updateEvents();
     // Whether the selected event exists and is of `kind`.
@@ -228,6 +269,11 @@ private:
     QImage palettePicture_;
     QSize paletteSize_;
     bool mapTakesInput_ = false;
+    EncounterTables encounters_;
+    Randomizer randomizer_;
+    std::array<int, 3> selectedSlots_{};
+    std::array<int, 3> levelsShown_{1, 1, 1};
+    std::function<void(int)> pause_;
     EventTables events_;
     EventPicture eventPicture_;
     EventRef selectedEvent_;

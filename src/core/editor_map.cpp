@@ -107,6 +107,7 @@ bool Editor::chooseMap(const QString& name) {
     updateBlockPalette();
     loadMap();
     loadEvents(true);
+    loadEncounters();
     return true;
 }
 
