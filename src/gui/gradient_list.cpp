@@ -13,10 +13,10 @@
 namespace tarnwick {
 
 void drawGradientItem(QPainter& painter, const QRect& rect, const QString& text, QColor start,
-                      bool selected, const QPalette& palette, const QFont& font) {
+                      bool selected, const QPalette& palette, const QFont& font, QColor end) {
     painter.save();
     fillGradient(painter, rect.left(), rect.top(), rect.left() + rect.width(),
-                 rect.top() + rect.height(), start, Qt::white,
+                 rect.top() + rect.height(), start, end,
                  static_cast<std::uint8_t>(GradientDirection::TopToBottom));
     if (!text.isEmpty()) {
         // An opaque text box of the text's own size, so the gradient still shows beside the text
@@ -32,13 +32,14 @@ void drawGradientItem(QPainter& painter, const QRect& rect, const QString& text,
     painter.restore();
 }
 
-GradientItemDelegate::GradientItemDelegate(QColor start, QObject* parent)
-    : QStyledItemDelegate(parent), start_(start) {}
+GradientItemDelegate::GradientItemDelegate(QColor start, QObject* parent, QColor end)
+    : QStyledItemDelegate(parent), start_(start), end_(end) {}
 
 void GradientItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     drawGradientItem(*painter, option.rect, index.data(Qt::DisplayRole).toString(), start_,
-                     option.state.testFlag(QStyle::State_Selected), option.palette, option.font);
+                     option.state.testFlag(QStyle::State_Selected), option.palette, option.font,
+                     end_);
     if (option.state.testFlag(QStyle::State_HasFocus)) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);
@@ -54,13 +55,13 @@ QSize GradientItemDelegate::sizeHint(const QStyleOptionViewItem& option,
     return {QStyledItemDelegate::sizeHint(option, index).width(), kGradientItemHeight};
 }
 
-GradientComboBox::GradientComboBox(QColor start, QWidget* parent)
-    : QComboBox(parent), start_(start) {
+GradientComboBox::GradientComboBox(QColor start, QWidget* parent, QColor end)
+    : QComboBox(parent), start_(start), end_(end) {
     // The lists' 8-point font is about 13 pixels high, so a text fits its 13-pixel row.
     QFont listFont = font();
     listFont.setPointSize(8);
     setFont(listFont);
-    setItemDelegate(new GradientItemDelegate(start, this));
+    setItemDelegate(new GradientItemDelegate(start, this, end));
     // Uniform sizes make the view take every row's height from the delegate.
     if (auto* list = qobject_cast<QListView*>(view()))
         list->setUniformItemSizes(true);
@@ -80,7 +81,7 @@ void GradientComboBox::paintEvent(QPaintEvent*) {
     // The gradient's last line falls one row below the field: clip it to keep the frame intact.
     painter.setClipRect(field);
     // Like a closed list box, the item shows as selected while the box has the focus.
-    drawGradientItem(painter, field, currentText(), start_, hasFocus(), palette(), font());
+    drawGradientItem(painter, field, currentText(), start_, hasFocus(), palette(), font(), end_);
 }
 
 } // namespace tarnwick

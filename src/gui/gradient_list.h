@@ -9,21 +9,23 @@ namespace tarnwick {
 // Height of one item of the owner-drawn lists.
 inline constexpr int kGradientItemHeight = 13;
 
-// Draws one list item the owner-drawn way: a top-to-bottom gradient from `start` to white over
+// Draws one list item the owner-drawn way: a top-to-bottom gradient from `start` to `end` over
 // the item rectangle, its bottom edge included as the last line, then `text` at the top-left
 // corner without inset, drawn opaque on its own text box (text width × font line height) in the
 // base colour, or in the highlight colour with highlighted glyphs when `selected`.
 void drawGradientItem(QPainter& painter, const QRect& rect, const QString& text, QColor start,
-                      bool selected, const QPalette& palette, const QFont& font);
+                      bool selected, const QPalette& palette, const QFont& font,
+                      QColor end = Qt::white);
 
 // Paints list rows with drawGradientItem, 13 pixels high.
 class GradientItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    explicit GradientItemDelegate(QColor start, QObject* parent = nullptr);
+    explicit GradientItemDelegate(QColor start, QObject* parent = nullptr, QColor end = Qt::white);
 
     QColor startColour() const { return start_; }
+    QColor endColour() const { return end_; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -31,6 +33,7 @@ public:
 
 private:
     QColor start_;
+    QColor end_;
 };
 
 // A drop-down list whose popup rows and closed box both use drawGradientItem.
@@ -38,7 +41,7 @@ class GradientComboBox : public QComboBox {
     Q_OBJECT
 
 public:
-    explicit GradientComboBox(QColor start, QWidget* parent = nullptr);
+    explicit GradientComboBox(QColor start, QWidget* parent = nullptr, QColor end = Qt::white);
 
     QColor startColour() const { return start_; }
 
@@ -47,6 +50,7 @@ protected:
 
 private:
     QColor start_;
+    QColor end_;
 };
 
 } // namespace tarnwick

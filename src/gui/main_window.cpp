@@ -2,6 +2,7 @@
 
 #include "core/hints.h"
 #include "core/patches.h"
+#include "gui/encounter_page.h"
 #include "gui/event_view.h"
 #include "gui/gradient_list.h"
 #include "gui/map_view.h"
@@ -261,20 +262,7 @@ void MainWindow::buildPages() {
             editor_.showEventsPage();
     });
 
-    auto* wildPage = new QWidget;
-    auto* noWild = new QLabel(
-        QStringLiteral("Sorry this map hasn't wild Pok\u00E9mon data or it isn't found yet."),
-        wildPage);
-    noWild->setObjectName(QStringLiteral("Label1"));
-    noWild->setTextFormat(Qt::PlainText);
-    noWild->move(8, 16);
-    const std::array<const char*, 4> groupCaptions = {"Morning", "Day", "Night", "Randomize"};
-    for (size_t i = 0; i < groupCaptions.size(); ++i) {
-        auto* group = new QGroupBox(QString::fromLatin1(groupCaptions[i]), wildPage);
-        group->setObjectName(QStringLiteral("GroupBox%1").arg(i + 1));
-        group->hide();
-    }
-    pages_->addTab(wildPage, QStringLiteral("Wild Pok\u00E9mons"));
+    pages_->addTab(new EncounterPage(editor_), QStringLiteral("Wild Pok\u00E9mons"));
     column->addWidget(pages_, 1);
 
     progress_ = new QProgressBar(central);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/editor.h"
+
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QSpinBox;
+
+namespace tarnwick {
+
+// The "Wild Pokémons" page: the morning, day and night slot lists with their species and level
+// boxes, and the randomizer's ranges; or the label when the map has no encounter data.
+class EncounterPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit EncounterPage(Editor& editor, QWidget* parent = nullptr);
+
+private:
+    struct TimeControls {
+        QGroupBox* group = nullptr;
+        QListWidget* slots = nullptr;
+        QComboBox* species = nullptr;
+        QSpinBox* level = nullptr;
+    };
+
+    QGroupBox* buildTimeOfDay(TimeOfDay time, QWidget* parent);
+    QGroupBox* buildRandomizer(QWidget* parent);
+    TimeControls& controls(TimeOfDay time) { return times_[static_cast<size_t>(time)]; }
+    void showTables();
+    void showSlot(TimeOfDay time, int k);
+    void showChosenSlot(TimeOfDay time);
+
+    Editor& editor_;
+    QLabel* noData_ = nullptr;
+    std::array<TimeControls, 3> times_;
+    QGroupBox* randomize_ = nullptr;
+    QSpinBox* minSpecies_ = nullptr;
+    QSpinBox* maxSpecies_ = nullptr;
+    QSpinBox* minLevel_ = nullptr;
+    QSpinBox* maxLevel_ = nullptr;
+};
+
+// Waits `milliseconds` while the windows repaint; input waits until the end.
+void pauseRepainting(int milliseconds);
+
+} // namespace tarnwick
