@@ -1,13 +1,15 @@
-// A ROM image, a map and tileset record and the map's event table location through choosing the
-// map, painting, the patches, hovering, dragging and editing events, rebuilding them and "Save
-// Rom". Whatever the values, the saved ROM keeps its size and no byte changes outside the map's
-// cells, its event tables, a rebuild's bytes and the patches' bytes; a save without edits
-// changes nothing.
+// A ROM image, a map and tileset record, the map's event table location and its encounter table
+// address through choosing the map, painting, the patches, hovering, dragging and editing events,
+// rebuilding them, editing and randomizing encounters and "Save Rom". Whatever the values, the
+// saved ROM keeps its size and no byte changes outside the map's cells, its event tables, a
+// rebuild's bytes, its encounter tables and the patches' bytes; a save without edits changes
+// nothing.
 //
 // Input, little-endian: int32 start offset, width, height, tileset number, block count, block
 // table offset; int32 warp count, warp offset, signpost count, signpost offset, person count,
-// person offset; uint32 ROM size (taken modulo 96 KiB + 1); uint8 action count; per action a
-// uint8 kind and int16 x and y; the rest is repeated to fill the ROM image.
+// person offset; int32 encounter table address; uint32 ROM size (taken modulo 96 KiB + 1); uint8
+// action count; per action a uint8 kind and int16 x and y; the rest is repeated to fill the ROM
+// image.
 #include "core/editor.h"
 #include "core/patches.h"
 #include "fuzz_input.h"
@@ -49,7 +51,7 @@ struct Range {
     bool holds(std::int64_t offset) const { return offset >= begin && offset < end; }
 };
 
-constexpr int kActionKinds = 22;
+constexpr int kActionKinds = 26;
 
 enum Action {
     PalettePress,
@@ -74,6 +76,10 @@ enum Action {
     PersonFlag,
     Rebuild,
     EventPick,
+    ChooseSlot,
+    SlotLevel,
+    SlotSpecies,
+    Randomize,
 };
 
 // Whether an action may change what a save writes.
@@ -87,6 +93,10 @@ bool edits(int action) {
     case PersonHidden:
     case PersonFlag:
     case Rebuild:
+    case ChooseSlot: // a level of 0 becomes the 1 the level box shows
+    case SlotLevel:
+    case SlotSpecies:
+    case Randomize:
         return true;
     default:
         return false;
@@ -162,6 +172,18 @@ void act(Editor& editor, int action, int x, int y) {
     case Rebuild:
         editor.rebuildEvents({x & 0x1FF, y & 0x1FF, (x ^ y) & 0x1FF});
         break;
+    case ChooseSlot:
+        editor.chooseEncounterSlot(kTimesOfDay[(x & 0x7FFF) % 3], y % 9);
+        break;
+    case SlotLevel:
+        editor.setEncounterLevel(kTimesOfDay[(x & 0x7FFF) % 3], y);
+        break;
+    case SlotSpecies:
+        editor.setEncounterSpecies(kTimesOfDay[(x & 0x7FFF) % 3], y % 300);
+        break;
+    case Randomize:
+        editor.randomizeEncounters({x & 0xFF, (x >> 8) & 0xFF, y & 0xFF, (y >> 8) & 0xFF});
+        break;
     }
 }
 
@@ -203,6 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     location.signpostOffset = input.take<std::int32_t>();
     location.personCount = input.take<std::int32_t>();
     location.personOffset = input.take<std::int32_t>();
+    const auto encounterAddress = input.take<std::int32_t>();
     const auto romSize = static_cast<qsizetype>(input.take<std::uint32_t>() % (kLargestRom + 1));
     const int actionCount = input.take<std::uint8_t>() % (kMostActions + 1);
     struct Step {
@@ -233,7 +256,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                   .arg(tileset)
                   .arg(blockCount)
                   .arg(blockTableOffset));
-    writeText(QStringLiteral("Pok\u00E9mons.ini"), QStringLiteral("[Settings]\nGrid=0\n"));
+    writeText(QStringLiteral("Pok\u00E9mons.ini"),
+              QStringLiteral("[Settings]\nGrid=0\n[%1]\nStart offset=%2\n")
+                  .arg(kMapName)
+                  .arg(encounterAddress));
     writeText(QStringLiteral("Events.ini"),
               QStringLiteral("[%1]\nWarps=%2\nWarp offset=%3\nSingposts=%4\n"
                              "Singpost offset=%5\nPeoples=%6\nPeople offset=%7\n")
@@ -292,6 +318,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (chosen) {
         const CurrentMap& map = editor.currentMap();
         writable.append({map.startOffset, map.startOffset + map.cellCount()});
+        if (map.encounterAddress > 0)
+            writable.append({map.encounterAddress,
+                             std::int64_t{map.encounterAddress} + EncounterTables::kBytes});
     }
     for (qsizetype i = 0; i < after.size(); ++i) {
         if (after[i] == original[i])

@@ -79,6 +79,7 @@ void tileSheetSeeds() {
 struct EditSeed {
     qint32 startOffset, width, height, tileset, blockCount, blockTableOffset;
     std::array<qint32, 6> events; // warp count and offset, signpost ..., person ...
+    qint32 encounterAddress;
     quint32 romSize;
     QList<std::array<qint32, 3>> actions; // kind, x, y
 };
@@ -91,7 +92,7 @@ void editSeed(const QString& name, const EditSeed& seed) {
         << seed.blockTableOffset;
     for (const qint32 value : seed.events)
         out << value;
-    out << seed.romSize << quint8(seed.actions.size());
+    out << seed.encounterAddress << seed.romSize << quint8(seed.actions.size());
     for (const auto& action : seed.actions)
         out << quint8(action[0]) << qint16(action[1]) << qint16(action[2]);
     // One period of the fixture ROM pattern, which repeats every 256 bytes.
@@ -120,6 +121,10 @@ void romEditSeeds() {
         PersonHidden = 18,
         PersonFlag = 19,
         Rebuild = 20,
+        ChooseSlot = 22,
+        SlotLevel = 23,
+        SlotSpecies = 24,
+        Randomize = 25,
     };
     const QList<std::array<qint32, 3>> paint = {{PalettePress, 0, 64 * 3}, {MapMove, 70, 70},
                                                 {MapPress, 70, 70},        {MapMove, 140, 70},
@@ -131,47 +136,31 @@ void romEditSeeds() {
         {EventMove, 40, 40},     {EventPress, 16, 16},   {EventMove, 80, 200}, {EventRelease, 0, 0},
         {EventByte, 3 * 4, 261}, {SignpostHidden, 1, 0}, {PersonHidden, 1, 3}, {PersonFlag, 0, 9},
         {EventsPage, 0, 0},      {Rebuild, 2, 1}};
-    editSeed("town", {0x1000, 20, 18, 1, 10, 0x200, townEvents, 96 * 1024, paint + events});
-    editSeed("patched",
-             {90700,
-              4,
-              3,
-              2,
-              20,
-              0x400,
-              {2, 90690, 1, 90710, 1, 90720},
-              96 * 1024,
-              {{PalettePress, 0, 0}, {MapPress, 70, 70}, {Release, 0, 0}, {Marts, 0, 0}}});
-    editSeed("menu", {76826,
-                      4,
-                      3,
-                      3,
-                      127,
-                      0,
-                      noEvents,
-                      96 * 1024,
-                      {{StartMenu, 3, 0}, {Grid, 0, 0}, {StartMenu, 3, 0}, {Choose, 0, 0}}});
-    editSeed("last-byte", {96 * 1024 - 12,
-                           4,
-                           3,
-                           50,
-                           0,
-                           96 * 1024 - 8,
-                           {4, 96 * 1024 - 12, 300, 100, -2, 0},
-                           96 * 1024,
-                           {{MapPress, 255, 191}, {FreeMemory, 0, 0}, {EventPress, 0, 0}}});
-    editSeed("past-the-end", {65530, 4, 3, 1, 10, 0x200, noEvents, 65536, paint});
-    editSeed("no-cells", {2147483647, 5, 0, 1, 0, -16, {1, -5, 1, 2147483647, 0, 0}, 1000, paint});
-    editSeed("too-wide", {0, 2147483647, 0, 1, 0, 0, noEvents, 1000, {}});
-    editSeed("short-rom", {0,
-                           2,
-                           2,
-                           1,
-                           1,
-                           0,
-                           {1, 50, 1, 60, 1, 70},
-                           100,
-                           {{Marts, 0, 0}, {StartMenu, 0, 0}, {Rebuild, 255, 255}}});
+    const QList<std::array<qint32, 3>> encounters = {{ChooseSlot, 0, 2},
+                                                     {SlotLevel, 0, 40},
+                                                     {SlotSpecies, 0, 24},
+                                                     {ChooseSlot, 2, 7},
+                                                     {Randomize, 1 + 250 * 256, 20 + 70 * 256}};
+    editSeed("town", {0x1000, 20, 18, 1, 10, 0x200, townEvents, 0x1300, 96 * 1024,
+                      paint + events + encounters});
+    const int rom = 96 * 1024;
+    EditSeed patched{90700, 4, 3, 2, 20, 0x400, {2, 90690, 1, 90710, 1, 90720}, 90680, rom, {}};
+    patched.actions = {{PalettePress, 0, 0}, {MapPress, 70, 70}, {Release, 0, 0}, {Marts, 0, 0}};
+    editSeed("patched", patched);
+    EditSeed menu{76826, 4, 3, 3, 127, 0, noEvents, 0, rom, {}};
+    menu.actions = {{StartMenu, 3, 0}, {Grid, 0, 0}, {StartMenu, 3, 0}, {Choose, 0, 0}};
+    editSeed("menu", menu);
+    EditSeed lastByte{rom - 12, 4,   3, 50, 0, rom - 8, {4, rom - 12, 300, 100, -2, 0},
+                      rom - 20, rom, {}};
+    lastByte.actions = {{MapPress, 255, 191}, {FreeMemory, 0, 0}, {EventPress, 0, 0}};
+    editSeed("last-byte", lastByte);
+    editSeed("past-the-end", {65530, 4, 3, 1, 10, 0x200, noEvents, -8, 65536, paint + encounters});
+    editSeed("no-cells",
+             {2147483647, 5, 0, 1, 0, -16, {1, -5, 1, 2147483647, 0, 0}, 2147483647, 1000, paint});
+    editSeed("too-wide", {0, 2147483647, 0, 1, 0, 0, noEvents, 0, 1000, {}});
+    EditSeed shortRom{0, 2, 2, 1, 1, 0, {1, 50, 1, 60, 1, 70}, 90, 100, {}};
+    shortRom.actions = {{Marts, 0, 0}, {StartMenu, 0, 0}, {Rebuild, 255, 255}};
+    editSeed("short-rom", shortRom);
 }
 
 } // namespace
