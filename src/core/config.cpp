@@ -1,6 +1,8 @@
 #include "core/config.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace tarnwick {
 
@@ -29,6 +31,7 @@ const QString kSignposts = QStringLiteral("Singposts");
 const QString kSignpostOffset = QStringLiteral("Singpost offset");
 const QString kPeople = QStringLiteral("Peoples");
 const QString kPersonOffset = QStringLiteral("People offset");
+const QString kFlagSection = QStringLiteral("Hidden/Shown");
 
 } // namespace
 
@@ -102,7 +105,7 @@ bool Config::setEventLocation(const QString& mapName, const EventLocation& locat
 }
 
 QStringList Config::flagDescriptions() const {
-    const IniSection section = hideShow_.readSection(QStringLiteral("Hidden/shown"));
+    const IniSection section = hideShow_.readSection(kFlagSection);
     QStringList flags;
     flags.reserve(256);
     for (int flag = 0; flag < 256; ++flag) {
@@ -111,6 +114,96 @@ QStringList Config::flagDescriptions() const {
         flags.append(description.isEmpty() ? number : description);
     }
     return flags;
+}
+
+bool Config::saveCategory(const QString& oldName, const QString& newName,
+                          const QStringList& contents) {
+    QList<std::pair<QString, QString>> entries;
+    for (qsizetype i = 0; i < contents.size(); ++i)
+        entries.append({QString::number(i + 1), contents[i]});
+    return main_.replaceSection(oldName, newName, entries);
+}
+
+namespace {
+
+std::int32_t intoRange(std::int32_t value, std::int32_t low, std::int32_t high) {
+    return std::clamp(value, low, high);
+}
+
+// The spellings the Ini editor writes; reading ignores letter case.
+const QString kStartOffsetKey = QStringLiteral("Start Offset");
+const QString kXSize = QStringLiteral("X Size");
+const QString kYSize = QStringLiteral("Y Size");
+const QString kTileset = QStringLiteral("Tileset");
+const QString kComment = QStringLiteral("Comment");
+constexpr std::int32_t kLargestField = 60;
+
+QList<std::pair<QString, QString>> mapEntries(const MapFields& fields, const QString& start) {
+    return {{kStartOffsetKey, start},
+            {kXSize, QString::number(fields.width)},
+            {kYSize, QString::number(fields.height)},
+            {kTileset, QString::number(fields.tileset)},
+            {kComment, fields.comment}};
+}
+
+} // namespace
+
+MapFields Config::mapFields(const QString& name) const {
+    const MapRecord record = mapRecord(name);
+    MapFields fields;
+    fields.name = name;
+    fields.startAddress = hexForm(record.startOffset);
+    fields.width = intoRange(record.width, 1, kLargestField);
+    fields.height = intoRange(record.height, 1, kLargestField);
+    fields.tileset = intoRange(record.tileset, 1, kLargestField);
+    fields.comment = record.comment;
+    return fields;
+}
+
+bool Config::saveMapRecord(const QString& oldName, const MapFields& fields) {
+    return maps_.replaceSection(oldName, fields.name,
+                                mapEntries(fields, u'$' + fields.startAddress));
+}
+
+std::optional<QString> Config::newMapRecord(const MapFields& fields) {
+    const QString text = u'$' + fields.startAddress;
+    static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]{1,8}$"));
+    if (!hexDigits.match(fields.startAddress).hasMatch())
+        return QStringLiteral("'%1' is not a valid integer value").arg(text);
+    const auto start = static_cast<std::int32_t>(fields.startAddress.toUInt(nullptr, 16));
+    if (!maps_.writeStrings(fields.name, mapEntries(fields, QString::number(start))))
+        return maps_.errorString();
+    return std::nullopt;
+}
+
+EventFields Config::eventFields(const QString& name) const {
+    const EventLocation location = eventLocation(name);
+    return {intoRange(location.warpCount, 0, 255),   intoRange(location.signpostCount, 0, 255),
+            intoRange(location.personCount, 0, 255), hexForm(location.warpOffset),
+            hexForm(location.signpostOffset),        hexForm(location.personOffset)};
+}
+
+bool Config::saveEventEntry(const QString& name, const EventFields& fields) {
+    return events_.replaceSection(
+        name, name,
+        {{kWarps, QString::number(fields.warps)},
+         {kSignposts, QString::number(fields.signposts)},
+         {kPeople, QString::number(fields.people)},
+         {QStringLiteral("Warp Offset"), u'$' + fields.warpAddress},
+         {QStringLiteral("Singpost Offset"), u'$' + fields.signpostAddress},
+         {QStringLiteral("People Offset"), u'$' + fields.personAddress}});
+}
+
+QString Config::encounterAddressText(const QString& name) const {
+    return hexForm(encounterAddress(name));
+}
+
+bool Config::saveEncounterEntry(const QString& name, const QString& address) {
+    return pokemon_.writeString(name, kStartOffsetKey, u'$' + address);
+}
+
+bool Config::setFlagDescription(int flag, const QString& description) {
+    return hideShow_.writeString(kFlagSection, QString::number(flag), description);
 }
 
 QString Config::testingMapHint() const {
@@ -123,6 +216,57 @@ bool Config::grid() const {
 
 bool Config::setGrid(bool on) {
     return pokemon_.writeBool(QStringLiteral("Settings"), QStringLiteral("Grid"), on);
+}
+
+QString hexForm(std::int32_t value) {
+    return QString::number(static_cast<std::uint32_t>(value), 16).toUpper();
+}
+
+std::optional<QString> checkEntryName(const QString& name, const QString& what) {
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("A %1 needs a name.").arg(what);
+    const bool lineBreak = name.contains(u'\r') || name.contains(u'\n');
+    if (name.contains(u']') || lineBreak || name.trimmed().startsWith(u'['))
+        return QStringLiteral("The %1 name \"%2\" cannot be stored: a name may not contain \"]\" "
+                              "or a line break, nor start with \"[\".")
+            .arg(what, lineBreak ? QString(name).replace(u'\r', u' ').replace(u'\n', u' ') : name);
+    return std::nullopt;
+}
+
+QString clipboardText(const MapFields& map, const std::optional<EventFields>& events) {
+    QStringList lines = {kClipboardFirstLine,
+                         map.name,
+                         map.startAddress,
+                         QString::number(map.width),
+                         QString::number(map.height),
+                         QString::number(map.tileset),
+                         map.comment};
+    if (!events)
+        lines << kClipboardNoEvents;
+    else
+        lines << QString::number(events->warps) << QString::number(events->signposts)
+              << QString::number(events->people) << events->warpAddress << events->signpostAddress
+              << events->personAddress;
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+QStringList clipboardLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
 }
 
 QString resolveDataPath(const QDir& folder, const QString& relativePath) {

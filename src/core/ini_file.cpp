@@ -453,23 +453,11 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     return writeStrings(section, {{key, value}});
 }
 
-bool IniFile::writeStrings(const QString& section,
-                           const QList<std::pair<QString, QString>>& entries) {
-    const QString sectionName = trimBlanks(section);
-    // A name with "]", "=" or a line break would come back as other sections or keys.
-    for (const auto& [key, value] : entries) {
-        error_ = refusal(sectionName, trimBlanks(key), value, path_);
-        if (!error_.isEmpty())
-            return false;
-    }
+namespace {
 
-    FileState state;
-    IniDocument document = IniDocument::load(path_, state);
-    if (state == FileState::Unreadable) {
-        error_ = QStringLiteral("Unable to write to %1").arg(path_);
-        return false;
-    }
-
+// Sets each key of `section` in the document, adding the section or the key where missing.
+void putEntries(IniDocument& document, const QString& sectionName,
+                const QList<std::pair<QString, QString>>& entries) {
     for (const auto& [key, value] : entries) {
         const QString keyName = trimBlanks(key);
         const qsizetype header = document.findSection(sectionName);
@@ -492,6 +480,39 @@ bool IniFile::writeStrings(const QString& section,
                                 document.encode(keyName) + '=' + document.encode(value));
         }
     }
+}
+
+} // namespace
+
+bool IniFile::writeStrings(const QString& section,
+                           const QList<std::pair<QString, QString>>& entries) {
+    return replaceSection(std::nullopt, section, entries);
+}
+
+bool IniFile::replaceSection(const std::optional<QString>& erased, const QString& section,
+                             const QList<std::pair<QString, QString>>& entries) {
+    const QString sectionName = trimBlanks(section);
+    // A name with "]", "=" or a line break would come back as other sections or keys.
+    error_.clear();
+    for (const auto& [key, value] : entries) {
+        error_ = refusal(sectionName, trimBlanks(key), value, path_);
+        if (!error_.isEmpty())
+            return false;
+    }
+
+    FileState state;
+    IniDocument document = IniDocument::load(path_, state);
+    if (state == FileState::Unreadable) {
+        error_ = QStringLiteral("Unable to write to %1").arg(path_);
+        return false;
+    }
+    bool changed = !entries.isEmpty();
+    if (erased)
+        changed = document.eraseSection(trimBlanks(*erased)) || changed;
+    // Nothing to erase and nothing to write: leave the file (or its absence) alone.
+    if (!changed)
+        return true;
+    putEntries(document, sectionName, entries);
 
     if (writeFileSafely(path_, document.bytes())) {
         error_ = QStringLiteral("Unable to write to %1").arg(path_);
@@ -509,21 +530,7 @@ bool IniFile::writeBool(const QString& section, const QString& key, bool value) 
 }
 
 bool IniFile::eraseSection(const QString& section) {
-    error_.clear();
-    FileState state;
-    IniDocument document = IniDocument::load(path_, state);
-    if (state == FileState::Unreadable) {
-        error_ = QStringLiteral("Unable to write to %1").arg(path_);
-        return false;
-    }
-    // Nothing to erase: leave the file (or its absence) alone.
-    if (!document.eraseSection(trimBlanks(section)))
-        return true;
-    if (writeFileSafely(path_, document.bytes())) {
-        error_ = QStringLiteral("Unable to write to %1").arg(path_);
-        return false;
-    }
-    return true;
+    return replaceSection(section, section, {});
 }
 
 } // namespace tarnwick

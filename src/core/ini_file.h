@@ -62,6 +62,10 @@ public:
     bool writeString(const QString& section, const QString& key, const QString& value);
     // Several keys of one section, in order, as one write of the file: all or none are stored.
     bool writeStrings(const QString& section, const QList<std::pair<QString, QString>>& entries);
+    // Erases every section named `erased` (when given), then writes the keys of `section`, in
+    // one write of the file. Writes nothing when there is nothing to erase or write.
+    bool replaceSection(const std::optional<QString>& erased, const QString& section,
+                        const QList<std::pair<QString, QString>>& entries);
     bool writeInteger(const QString& section, const QString& key, std::int32_t value);
     bool writeBool(const QString& section, const QString& key, bool value);
     bool eraseSection(const QString& section);
