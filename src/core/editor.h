@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/block_image_cache.h"
+#include "core/catalogue_editor.h"
 #include "core/config.h"
 #include "core/encounter_tables.h"
 #include "core/event_picture.h"
@@ -105,6 +106,9 @@ public:
     // Mouse on the block palette, in its pixels.
     void paletteMousePress(int y);
     void paletteMouseMove(int y);
+
+    // The Ini editor's lists, fields and operations.
+    CatalogueEditor& catalogue() { return catalogue_; }
 
     // The current map's events, the event view's picture and the event a press selected.
     const EventTables& events() const { return events_; }
@@ -269,6 +273,7 @@ private:
     QImage palettePicture_;
     QSize paletteSize_;
     bool mapTakesInput_ = false;
+    CatalogueEditor catalogue_{config_, prompter_};
     EncounterTables encounters_;
     Randomizer randomizer_;
     std::array<int, 3> selectedSlots_{};
