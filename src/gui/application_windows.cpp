@@ -1,6 +1,7 @@
 #include "gui/application_windows.h"
 
 #include "gui/event_dialogs.h"
+#include "gui/ini_editor_window.h"
 #include "gui/secondary_windows.h"
 
 #include <array>
@@ -27,10 +28,15 @@ ApplicationWindows::ApplicationWindows(const QDir& dataFolder, Prompter* prompte
                   signposts,
                   people,
                   builder,
-                  shell("IniForm", "Ini Editor", {713, 399}),
+                  new IniEditorWindow(
+                      editor_->catalogue(), [people] { return people->flagDescriptions(); }, owner),
                   shell("TryForm", "Try Map", {172, 132})};
     mainWindow_->setEventBuilderWindow(builder);
     mainWindow_->setIniEditorWindow(secondary_[5]);
+    QObject::connect(static_cast<IniEditorWindow*>(secondary_[5]), &IniEditorWindow::deactivated,
+                     mainWindow_.get(), &MainWindow::showCategories);
+    QObject::connect(&editor_->catalogue(), &CatalogueEditor::flagsChanged, people,
+                     &PersonDialog::setFlagDescriptions);
     mainWindow_->setTryMapWindow(secondary_[6]);
 
     // A press on an event shows its dialog and hides the other two; an empty cell changes

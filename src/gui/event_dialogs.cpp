@@ -173,6 +173,13 @@ void PersonDialog::setFlagDescriptions(const QStringList& descriptions) {
     when_->setCurrentIndex(shown);
 }
 
+QStringList PersonDialog::flagDescriptions() const {
+    QStringList descriptions;
+    for (int i = 0; i < when_->count(); ++i)
+        descriptions << when_->itemText(i);
+    return descriptions;
+}
+
 void PersonDialog::loadFields() {
     const EventRef person = editor_.selectedEvent();
     const bool tied = editor_.events().byte(person, kPersonFlagUseByte) == kTiedToFlag;

@@ -90,6 +90,7 @@ public:
 
     // Replaces the 256 items of the flag list.
     void setFlagDescriptions(const QStringList& descriptions);
+    QStringList flagDescriptions() const;
 
 protected:
     void loadFields() override;

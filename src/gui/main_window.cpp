@@ -293,9 +293,13 @@ void MainWindow::buildStatusBar() {
 }
 
 void MainWindow::fillCategories() {
+    showCategories(editor_.categories());
+}
+
+void MainWindow::showCategories(const QStringList& categories) {
     const QSignalBlocker blocker(mainBox_);
     mainBox_->clear();
-    mainBox_->addItems(editor_.categories());
+    mainBox_->addItems(categories);
     mainBox_->setCurrentIndex(-1);
 }
 

@@ -30,6 +30,8 @@ public:
     void setEventBuilderWindow(QWidget* window) { eventBuilderWindow_ = window; }
 
     QAction* menuAction(const QString& objectName) const;
+    // Replaces the category box's items (the Ini editor's list); nothing is selected.
+    void showCategories(const QStringList& categories);
     QString statusPanelText(int panel) const;
 
 Q_SIGNALS:

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/catalogue_editor.h"
+#include "gui/secondary_windows.h"
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+
+namespace tarnwick {
+
+// IniForm: the catalogue editor's five panels. The window shows the editor's lists and fields
+// and hands every edit, selection and button to it.
+class IniEditorWindow : public SecondaryWindow {
+    Q_OBJECT
+public:
+    // `flagList` gives the person dialog's flag list, which the window copies when it opens.
+    IniEditorWindow(CatalogueEditor& editor, std::function<QStringList()> flagList, QWidget* owner);
+
+Q_SIGNALS:
+    // Another window became active: the main window takes these categories.
+    void deactivated(const QStringList& categories);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QListWidget* addList(const QString& objectName, int height, QWidget* parent);
+    QLineEdit* addEdit(const QString& objectName, int width, QWidget* parent);
+    QSpinBox* addSpin(const QString& objectName, int minimum, int maximum, QWidget* parent);
+    QPushButton* addButton(const QString& objectName, const QString& caption, QWidget* parent,
+                           void (CatalogueEditor::*operation)());
+    // Shows the editor's lists, fields and button states.
+    void refresh();
+
+    CatalogueEditor& editor_;
+    std::function<QStringList()> flagList_;
+    bool opened_ = false;
+    QListWidget* categories_;
+    QListWidget* contents_;
+    QListWidget* maps_;
+    QListWidget* events_;
+    QListWidget* encounters_;
+    QListWidget* flags_;
+    QLineEdit* categoryName_;
+    QLineEdit* mapName_;
+    QLineEdit* startAddress_;
+    QLabel* endLabel_;
+    QSpinBox* width_;
+    QSpinBox* height_;
+    QSpinBox* tileset_;
+    QLineEdit* comment_;
+    QSpinBox* warps_;
+    QLineEdit* warpAddress_;
+    QSpinBox* signposts_;
+    QLineEdit* signpostAddress_;
+    QSpinBox* people_;
+    QLineEdit* personAddress_;
+    QPushButton* newEvent_;
+    QPushButton* saveEvent_;
+    QPushButton* deleteEvent_;
+    QLineEdit* encounterAddress_;
+    QLineEdit* description_;
+};
+
+} // namespace tarnwick
