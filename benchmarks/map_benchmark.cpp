@@ -128,6 +128,68 @@ void BM_EventDragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EventDragStep)->Unit(benchmark::kMillisecond);
 
+// A catalogue the size of a whole game: 26 categories, 370 maps, each with its event entry
+// (about 45 KB of Events.ini) and encounter entry.
+struct GameCatalogue : Setup {
+    GameCatalogue() {
+        QString main, maps, events, pokemon = QStringLiteral("[Settings]\nGrid=0\n");
+        for (int category = 0; category < 26; ++category) {
+            main += QStringLiteral("[Category %1]\n").arg(category);
+            for (int i = 0; i < 15 && category * 15 + i < 370; ++i)
+                main += QStringLiteral("%1=Map %2\n").arg(i + 1).arg(category * 15 + i);
+        }
+        for (int i = 0; i < 370; ++i) {
+            maps += QStringLiteral("[Map %1]\nStart Offset=$%2\nX Size=10\nY Size=9\nTileset=1\n"
+                                   "Comment=Map %1 of the catalogue\n")
+                        .arg(i)
+                        .arg(0x1000 + (i % 20) * 100, 0, 16);
+            events += QStringLiteral("[Map %1]\nWarps=3\nSingposts=2\nPeoples=4\n"
+                                     "Warp Offset=$%2\nSingpost Offset=$%3\nPeople Offset=$%4\n")
+                          .arg(i)
+                          .arg(0x4000 + i, 0, 16)
+                          .arg(0x4100 + i, 0, 16)
+                          .arg(0x4200 + i, 0, 16);
+            pokemon += QStringLiteral("[Map %1]\nStart Offset=$%2\n").arg(i).arg(0x5000 + i, 0, 16);
+        }
+        fixture.writeText("Main.Ini", main);
+        fixture.writeText("Maps.Ini", maps);
+        fixture.writeText("Events.ini", events);
+        fixture.writeText("Pok\u00E9mons.ini", pokemon);
+    }
+};
+
+void BM_OpenIniEditor(benchmark::State& state) {
+    GameCatalogue setup;
+    const QStringList flags = setup.config->flagDescriptions();
+    for (auto _ : state)
+        setup.editor->catalogue().open(flags);
+}
+BENCHMARK(BM_OpenIniEditor)->Unit(benchmark::kMillisecond);
+
+void BM_IniEditorSelectCategory(benchmark::State& state) {
+    GameCatalogue setup;
+    setup.editor->catalogue().open(setup.config->flagDescriptions());
+    for (auto _ : state)
+        setup.editor->catalogue().selectCategory(13);
+}
+BENCHMARK(BM_IniEditorSelectCategory)->Unit(benchmark::kMillisecond);
+
+void BM_IniEditorSelectMap(benchmark::State& state) {
+    GameCatalogue setup;
+    setup.editor->catalogue().open(setup.config->flagDescriptions());
+    for (auto _ : state)
+        setup.editor->catalogue().selectMap(200);
+}
+BENCHMARK(BM_IniEditorSelectMap)->Unit(benchmark::kMillisecond);
+
+void BM_ChooseMapInAGameCatalogue(benchmark::State& state) {
+    GameCatalogue setup;
+    setup.editor->chooseMap("Map 300");
+    for (auto _ : state)
+        setup.editor->chooseMap("Map 300");
+}
+BENCHMARK(BM_ChooseMapInAGameCatalogue)->Unit(benchmark::kMillisecond);
+
 // Choosing a category of 3,000 maps whose section follows 1 MB of other sections.
 void BM_ChooseLargeCategory(benchmark::State& state) {
     Setup setup;
