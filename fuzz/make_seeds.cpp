@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target, from the tests' fixtures and the demo's own INI
 // files, into the folder given as the only argument (fuzz/corpus in the repository):
 //     build/bin/fuzz_make_seeds fuzz/corpus
+#include "core/config.h"
 #include "file_fixture.h"
 #include "map_fixture.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <cstdio>
 
+using namespace tarnwick;
 using namespace tarnwick::testing;
 
 namespace {
@@ -163,6 +165,21 @@ void romEditSeeds() {
     editSeed("short-rom", shortRom);
 }
 
+void clipboardSeeds() {
+    const MapFields town{"Sample Town", "9A3C0", 10, 9, 1, "starting town"};
+    writeSeed("clipboard", "with-events",
+              '\x01' +
+                  clipboardText(town, EventFields{3, 2, 4, "9A6D2", "9A6E9", "9A6F4"}).toUtf8());
+    writeSeed("clipboard", "no-events",
+              '\x00' + clipboardText({"Zeta", "100", 4, 4, 2, ""}, std::nullopt).toUtf8());
+    writeSeed("clipboard", "line-feeds",
+              '\x02' + clipboardText({"Alpha", "XYZ", 99, 1, 1, "x"}, std::nullopt)
+                           .replace("\r\n", "\n")
+                           .toUtf8());
+    writeSeed("clipboard", "short", QByteArray("\x01Tarnwick Clipboard Data\r\nZeta\r\n1F"));
+    writeSeed("clipboard", "not-map-data", QByteArray("\x00tarnwick clipboard data\r\n"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -175,5 +192,6 @@ int main(int argc, char** argv) {
     iniSeeds(QDir(QStringLiteral(TARNWICK_SOURCE_DIR "/data/demo")));
     tileSheetSeeds();
     romEditSeeds();
+    clipboardSeeds();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "core/config.h"
 
+#include "core/windows1252.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -230,6 +232,12 @@ std::optional<QString> checkEntryName(const QString& name, const QString& what) 
         return QStringLiteral("The %1 name \"%2\" cannot be stored: a name may not contain \"]\" "
                               "or a line break, nor start with \"[\".")
             .arg(what, lineBreak ? QString(name).replace(u'\r', u' ').replace(u'\n', u' ') : name);
+    // The files hold Windows-1252 text; a name it cannot carry would come back as another.
+    if (decodeWindows1252(encodeWindows1252(name)) != name)
+        return QStringLiteral("The %1 name \"%2\" cannot be stored: the configuration files "
+                              "hold Windows-1252 text, which has no place for some of its "
+                              "characters.")
+            .arg(what, name);
     return std::nullopt;
 }
 

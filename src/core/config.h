@@ -137,8 +137,9 @@ private:
 // without leading zeros ("0" for zero, eight digits for a negative value).
 QString hexForm(std::int32_t value);
 
-// Why a category or map name cannot be stored (empty, or a name the INI format cannot carry:
-// a "]", a line break or a leading "["), or nullopt. `what` is "category" or "map".
+// Why a category or map name cannot be stored (empty, a name the INI format cannot carry: a
+// "]", a line break or a leading "[", or characters Windows-1252 has not), or nullopt. `what`
+// is "category" or "map".
 std::optional<QString> checkEntryName(const QString& name, const QString& what);
 
 // The clipboard text of a map record and its event entry (none: "no events"): 8 or 13 lines,

@@ -163,7 +163,8 @@ TEST(Clipboard, LinesSplitAtEveryKindOfLineEnd) {
 TEST(EntryNames, EmptyNamesAndNamesTheFormatCannotCarryAreRefused) {
     for (const char* good : {"Route 1", "Mt. Silver 1F", "A=B", "x[1"})
         EXPECT_FALSE(checkEntryName(good, "map").has_value()) << good;
-    for (const char* bad : {"", "  ", "Cave]", "[Cave", "Two\nLines", "Cr\rHere"}) {
+    EXPECT_FALSE(checkEntryName(QStringLiteral("Pok\u00E9 Mart"), "map").has_value());
+    for (const char* bad : {"", "  ", "Cave]", "[Cave", "Two\nLines", "Cr\rHere", "Caf\u4E00"}) {
         const auto problem = checkEntryName(bad, "category");
         ASSERT_TRUE(problem.has_value()) << bad;
         EXPECT_TRUE(problem->contains("category")) << problem->toStdString();
