@@ -90,8 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         FUZZ_CHECK(events.contains(name.toCaseFolded()) || name.toCaseFolded() == pasted, name);
     // The files hold Windows-1252 text: what it cannot carry comes back as "?".
     if (config.mapNames().size() > maps.size() && lines.size() > 6) {
-        const QString stored = decodeWindows1252(encodeWindows1252(lines[6]));
-        FUZZ_CHECK(config.mapRecord(lines[1]).comment == stored.trimmed().left(2047),
+        QString stored = decodeWindows1252(encodeWindows1252(lines[6]));
+        // Values are read back without their blanks (spaces and tabs only).
+        while (stored.startsWith(u' ') || stored.startsWith(u'\t'))
+            stored.remove(0, 1);
+        while (stored.endsWith(u' ') || stored.endsWith(u'\t'))
+            stored.chop(1);
+        FUZZ_CHECK(config.mapRecord(lines[1]).comment == stored.left(2047),
                    config.mapRecord(lines[1]).comment);
     }
     return 0;
