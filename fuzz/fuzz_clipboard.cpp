@@ -26,19 +26,12 @@ const QByteArray kMaps("[Zeta]\r\nStart Offset=$100\r\nX Size=4\r\nY Size=4\r\nT
 const QByteArray kEvents("[Zeta]\r\nWarps=3\r\nSingposts=2\r\nPeoples=4\r\nWarp Offset=$9A6D2\r\n");
 const QByteArray kPokemon("[Settings]\r\nGrid=1\r\n[Zeta]\r\nStart Offset=$2A9F1\r\n");
 
-QString pathOf(const char* name) {
-    return QDir(folder->path()).filePath(QString::fromUtf8(name));
-}
-
 void writeBytes(const char* name, const QByteArray& bytes) {
-    QFile file(pathOf(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        broken("the fuzzer can write its files");
+    writeScratchFile(*folder, QString::fromUtf8(name), bytes);
 }
 
 QByteArray readBytes(const char* name) {
-    QFile file(pathOf(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readScratchFile(*folder, QString::fromUtf8(name));
 }
 
 QSet<QString> folded(const QStringList& names) {

@@ -20,12 +20,8 @@ const QStringList kFileNames = {"Main.Ini",          "Maps.Ini",   "Tilesets.ini
                                 "Pok\u00E9mons.ini", "Events.ini", "HideShow.ini"};
 
 void writeAll(const QByteArray& text) {
-    for (const QString& name : kFileNames) {
-        QFile file(QDir(folder->path()).filePath(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(text) != text.size())
-            broken("the fuzzer can write its files");
-    }
+    for (const QString& name : kFileNames)
+        writeScratchFile(*folder, name, text);
 }
 
 // Every section with every key and value as the readers see them.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
@@ -56,6 +58,20 @@ inline std::unique_ptr<QTemporaryDir> makeScratchFolder() {
 [[noreturn]] inline void broken(const char* rule, const QString& detail = {}) {
     std::fprintf(stderr, "Broken rule: %s %s\n", rule, qPrintable(detail));
     std::abort();
+}
+
+// Replaces a file of a target's scratch folder; a failure ends the run.
+inline void writeScratchFile(const QTemporaryDir& folder, const QString& name,
+                             const QByteArray& bytes) {
+    QFile file(QDir(folder.path()).filePath(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        broken("the fuzzer can write its files", name);
+}
+
+// The bytes of a file of a target's scratch folder; empty when it cannot be read.
+inline QByteArray readScratchFile(const QTemporaryDir& folder, const QString& name) {
+    QFile file(QDir(folder.path()).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 #define FUZZ_CHECK(condition, detail)                                                              \

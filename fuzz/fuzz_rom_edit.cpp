@@ -35,14 +35,8 @@ QString pathOf(const QString& name) {
     return QDir(folder->path()).filePath(name);
 }
 
-void writeBytes(const QString& name, const QByteArray& bytes) {
-    QFile file(pathOf(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        broken("the fuzzer can write its files");
-}
-
 void writeText(const QString& name, const QString& text) {
-    writeBytes(name, text.toLatin1().replace("\n", "\r\n"));
+    writeScratchFile(*folder, name, text.toLatin1().replace("\n", "\r\n"));
 }
 
 struct Range {
@@ -271,7 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                   .arg(location.personCount)
                   .arg(location.personOffset));
     const QString romPath = pathOf(QStringLiteral("fuzz.gbc"));
-    writeBytes(QStringLiteral("fuzz.gbc"), original);
+    writeScratchFile(*folder, QStringLiteral("fuzz.gbc"), original);
 
     Config config{QDir(folder->path())};
     testing::ScriptedPrompter prompter;

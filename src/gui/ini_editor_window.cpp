@@ -39,6 +39,13 @@ QLabel* label(const QString& text, QWidget* parent) {
     return caption;
 }
 
+// A caption and its field on the next row of a panel.
+void addLabelled(QGridLayout* grid, QWidget* panel, const QString& caption, QWidget* field) {
+    const int at = grid->rowCount();
+    grid->addWidget(label(caption, panel), at, 0);
+    grid->addWidget(field, at, 1);
+}
+
 void showEntries(QListWidget* list, const CatalogueList& entries) {
     const QSignalBlocker blocker(list);
     QStringList shown;
@@ -116,9 +123,7 @@ IniEditorWindow::IniEditorWindow(CatalogueEditor& editor, std::function<QStringL
     maps_ = addList(QStringLiteral("MapList"), 129, mapPanel);
     mapGrid->addWidget(maps_, 1, 0, 1, 2);
     const auto addField = [mapGrid, mapPanel](const QString& caption, QWidget* field) {
-        const int at = mapGrid->rowCount();
-        mapGrid->addWidget(label(caption, mapPanel), at, 0);
-        mapGrid->addWidget(field, at, 1);
+        addLabelled(mapGrid, mapPanel, caption, field);
     };
     mapName_ = addEdit(QStringLiteral("NameEdit"), 113, mapPanel);
     addField(QStringLiteral("Name:"), mapName_);
@@ -154,9 +159,7 @@ IniEditorWindow::IniEditorWindow(CatalogueEditor& editor, std::function<QStringL
     events_ = addList(QStringLiteral("EventList"), 129, eventPanel);
     eventGrid->addWidget(events_, 1, 0, 1, 2);
     const auto addEventField = [eventGrid, eventPanel](const QString& caption, QWidget* field) {
-        const int at = eventGrid->rowCount();
-        eventGrid->addWidget(label(caption, eventPanel), at, 0);
-        eventGrid->addWidget(field, at, 1);
+        addLabelled(eventGrid, eventPanel, caption, field);
     };
     warps_ =
         addSpin(QStringLiteral("NumberOfWarpsSpin"), 0, CatalogueEditor::kLargestCount, eventPanel);

@@ -7,16 +7,13 @@
 #include <gtest/gtest.h>
 
 using namespace tarnwick;
+using tarnwick::testing::crlf;
 using tarnwick::testing::IniFolder;
 using tarnwick::testing::ScriptedPrompter;
 
 namespace {
 
 const QString kPokemonIni = QStringLiteral("Pok\u00E9mons.ini");
-
-QByteArray crlf(const char* text) {
-    return QByteArray(text).replace("\n", "\r\n");
-}
 
 class CatalogueEditorTest : public ::testing::Test {
 protected:

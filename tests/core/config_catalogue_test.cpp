@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 using namespace tarnwick;
+using tarnwick::testing::crlf;
 using tarnwick::testing::IniFolder;
 
 namespace {
 
 const QString kPokemonIni = QStringLiteral("Pok\u00E9mons.ini");
-
-QByteArray crlf(const char* text) {
-    return QByteArray(text).replace("\n", "\r\n");
-}
 
 class CatalogueTest : public ::testing::Test {
 protected:
