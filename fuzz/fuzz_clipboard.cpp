@@ -76,21 +76,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         return 0;
     }
     // Only the pasted name may appear as a new section, and it reads back as itself.
-    const QString pasted = lines.size() > 1 ? lines[1].toCaseFolded() : QString();
+    const QString pasted = lines.size() > 1 ? entryName(lines[1]).toCaseFolded() : QString();
     for (const QString& name : config.mapNames())
         FUZZ_CHECK(maps.contains(name.toCaseFolded()) || name.toCaseFolded() == pasted, name);
     for (const QString& name : config.eventEntryNames())
         FUZZ_CHECK(events.contains(name.toCaseFolded()) || name.toCaseFolded() == pasted, name);
     // The files hold Windows-1252 text: what it cannot carry comes back as "?".
     if (config.mapNames().size() > maps.size() && lines.size() > 6) {
+        const QString name = entryName(lines[1]);
         QString stored = decodeWindows1252(encodeWindows1252(lines[6]));
         // Values are read back without their blanks (spaces and tabs only).
         while (stored.startsWith(u' ') || stored.startsWith(u'\t'))
             stored.remove(0, 1);
         while (stored.endsWith(u' ') || stored.endsWith(u'\t'))
             stored.chop(1);
-        FUZZ_CHECK(config.mapRecord(lines[1]).comment == stored.left(2047),
-                   config.mapRecord(lines[1]).comment);
+        FUZZ_CHECK(config.mapRecord(name).comment == stored.left(2047),
+                   config.mapRecord(name).comment);
     }
     return 0;
 }

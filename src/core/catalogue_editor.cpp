@@ -99,6 +99,8 @@ void CatalogueEditor::selectCategory(int index) {
 }
 
 void CatalogueEditor::newCategory() {
+    // The files keep names without their blanks; so do the lists.
+    categoryName = entryName(categoryName);
     if (categories_.find(categoryName) >= 0) {
         prompter_.error(QStringLiteral("Category %1 already exits.").arg(categoryName));
         return;
@@ -110,6 +112,7 @@ void CatalogueEditor::newCategory() {
 }
 
 void CatalogueEditor::saveCategory() {
+    categoryName = entryName(categoryName);
     if (!categories_.hasSelection() || refuseName(categoryName, QStringLiteral("category")))
         return;
     if (!reportWrite(
@@ -175,6 +178,7 @@ void CatalogueEditor::saveMapRecord() {
 }
 
 void CatalogueEditor::saveMap() {
+    map.name = entryName(map.name);
     if (!maps_.hasSelection() || refuseName(map.name, QStringLiteral("map")))
         return;
     // The event entry follows the map to its new name.
@@ -188,6 +192,7 @@ void CatalogueEditor::saveMap() {
 }
 
 void CatalogueEditor::newMap() {
+    map.name = entryName(map.name);
     if (maps_.find(map.name) >= 0) {
         prompter_.error(QStringLiteral("Map %1 already exits.").arg(map.name));
         return;
@@ -321,8 +326,8 @@ void CatalogueEditor::paste(const QString& text) {
     };
     if (!line(2))
         return;
-    maps_.selectName(*line(2));
-    map.name = *line(2);
+    map.name = entryName(*line(2));
+    maps_.selectName(map.name);
     Q_EMIT changed();
     if (!line(3))
         return;
@@ -356,7 +361,7 @@ void CatalogueEditor::paste(const QString& text) {
 
     if (!line(8) || *line(8) == kClipboardNoEvents)
         return;
-    events_.selectName(*line(2));
+    events_.selectName(map.name);
     const QString* numbers[] = {line(8), line(9), line(10)};
     std::int32_t* counts[] = {&event.warps, &event.signposts, &event.people};
     for (int i = 0; i < 3; ++i) {

@@ -224,6 +224,16 @@ QString hexForm(std::int32_t value) {
     return QString::number(static_cast<std::uint32_t>(value), 16).toUpper();
 }
 
+QString entryName(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 std::optional<QString> checkEntryName(const QString& name, const QString& what) {
     if (name.trimmed().isEmpty())
         return QStringLiteral("A %1 needs a name.").arg(what);

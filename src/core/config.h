@@ -137,6 +137,9 @@ private:
 // without leading zeros ("0" for zero, eight digits for a negative value).
 QString hexForm(std::int32_t value);
 
+// A name as the INI files keep it: without blanks (spaces and tabs) at either end.
+QString entryName(const QString& text);
+
 // Why a category or map name cannot be stored (empty, a name the INI format cannot carry: a
 // "]", a line break or a leading "[", or characters Windows-1252 has not), or nullopt. `what`
 // is "category" or "map".

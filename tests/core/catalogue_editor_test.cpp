@@ -230,10 +230,17 @@ TEST_F(CatalogueEditorTest, CopyAndPasteCarryTheRecordAndTheEventEntry) {
         editor->paste(bad);
         EXPECT_EQ(prompter.lastText(), "Clipboard does not contain valid map data.");
     }
+    // A name keeps no blanks at its ends, in the list as in the file.
+    editor->paste("Tarnwick Clipboard Data\r\n Padded \r\n1F\r\n1\r\n1\r\n1\r\nc\r\nno events");
+    EXPECT_EQ(editor->maps().find("Padded"), editor->maps().selected());
+    EXPECT_EQ(editor->maps().selectedText(), "Padded");
+    EXPECT_EQ(config->mapRecord("Padded").startOffset, 0x1F);
+    const QByteArray withPadded = folder.read("Maps.Ini");
     editor->paste("Tarnwick Clipboard Data\r\nShort\r\n1F\r\n7");
     EXPECT_EQ(editor->map.name, "Short");
     EXPECT_EQ(editor->map.width, 7);
     editor->paste("Tarnwick Clipboard Data\r\nBad]Name\r\n0\r\n1\r\n1\r\n1\r\n\r\nno events\r\n");
     EXPECT_TRUE(prompter.lastText().contains("cannot be stored"));
-    EXPECT_EQ(folder.read("Maps.Ini"), maps);
+    EXPECT_EQ(folder.read("Maps.Ini"), withPadded);
+    EXPECT_TRUE(withPadded.startsWith(maps));
 }
