@@ -354,11 +354,11 @@ void IniEditorWindow::showEvent(QShowEvent* event) {
     SecondaryWindow::showEvent(event);
 }
 
-void IniEditorWindow::changeEvent(QEvent* event) {
+bool IniEditorWindow::event(QEvent* event) {
     // Also when the window is closed; never before its lists were first filled.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && opened_)
+    if (event->type() == QEvent::WindowDeactivate && opened_)
         Q_EMIT deactivated(editor_.categories().entries());
-    SecondaryWindow::changeEvent(event);
+    return SecondaryWindow::event(event);
 }
 
 } // namespace tarnwick

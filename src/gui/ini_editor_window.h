@@ -27,7 +27,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QListWidget* addList(const QString& objectName, int height, QWidget* parent);

@@ -78,8 +78,10 @@ private Q_SLOTS:
         QTest::mouseClick(control<QPushButton>("NewCategoryButton"), Qt::LeftButton);
         QCOMPARE(control<QListWidget>("CategoryList")->count(), 2);
         // Another window becomes active: the main window's category box takes the list.
-        Q_EMIT static_cast<IniEditorWindow*>(editorWindow())
-            ->deactivated({"Caves", "Towns"}); // as the window does on losing activation
+        // (The offscreen platform does not move activation between windows: the window is
+        // handed the event the window system sends.)
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(editorWindow(), &deactivate);
         auto* mainBox = child<QComboBox>("MainBox");
         QCOMPARE(mainBox->count(), 2);
         QCOMPARE(mainBox->itemText(0), QString("Caves"));
