@@ -79,6 +79,12 @@ public:
     // once, draws the palette and the map. Refuses (with a message, changing nothing) a map whose
     // values do not fit the editor or whose tile sheet cannot be read.
     bool chooseMap(const QString& name);
+    // "Try" of the Try Map window: makes the memory at `startAddress` (hexadecimal digits) the
+    // current map "Testing map", of the given size and tileset, without encounter data, by the
+    // same road as a map change. An address that is not one to eight hexadecimal digits is
+    // refused with the conversion message.
+    bool tryMap(const QString& startAddress, int width, int height, int tileset);
+    static const QString kTestingMap;
     bool hasMap() const { return hasMap_; }
     const CurrentMap& currentMap() const { return map_; }
     const MapGrid& cells() const { return cells_; }
@@ -202,8 +208,11 @@ Q_SIGNALS:
     void statusTextChanged(const QString& text);
     void startMenuOptionsChanged();
     void gridChanged(bool on);
-    // A map became current: the caption and the hint of the map and event views change.
-    void mapChosen(const QString& caption, const QString& hint);
+    // A map became current: the caption and the hint of the map view change, and that of the
+    // event view too unless the map was tried.
+    void mapChosen(const QString& caption, const QString& hint, bool eventViewHint);
+    // "Try" was pressed: the map list loses its selection and shows this name.
+    void mapTried(const QString& name);
     // Building a tileset: the progress bar runs from 0 to `maximum`.
     void progressStarted(int maximum);
     void progressAdvanced(int value);
@@ -233,6 +242,10 @@ Q_SIGNALS:
 private:
     void setStatusText(const QString& text);
     std::optional<QString> checkMapValues(const CurrentMap& map) const;
+    // Reads the block count, block table offset and tile sheet of the map's tileset number.
+    void takeTilesetRecord(CurrentMap& map) const;
+    // The map change from the tile sheet on, after every check.
+    bool makeCurrent(const CurrentMap& next, bool eventViewHint);
     void loadTileset();
     void loadMap();
     void paintCell(int index);

@@ -3,6 +3,7 @@
 #include "core/hex_text.h"
 #include "core/map_picture.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace tarnwick {
@@ -68,6 +69,13 @@ std::optional<QString> Editor::checkMapValues(const CurrentMap& map) const {
     return std::nullopt;
 }
 
+void Editor::takeTilesetRecord(CurrentMap& map) const {
+    const TilesetRecord tileset = config_.tilesetRecord(map.tileset);
+    map.blockCount = tileset.blockCount;
+    map.blockTableOffset = tileset.blockTableOffset;
+    map.tileSheetFile = tileset.tileSheetFile;
+}
+
 bool Editor::chooseMap(const QString& name) {
     CurrentMap next;
     next.name = name;
@@ -77,12 +85,34 @@ bool Editor::chooseMap(const QString& name) {
     next.height = record.height;
     next.tileset = record.tileset;
     next.comment = record.comment;
-    const TilesetRecord tileset = config_.tilesetRecord(record.tileset);
-    next.blockCount = tileset.blockCount;
-    next.blockTableOffset = tileset.blockTableOffset;
-    next.tileSheetFile = tileset.tileSheetFile;
+    takeTilesetRecord(next);
     next.encounterAddress = config_.encounterAddress(name);
+    return makeCurrent(next, true);
+}
 
+const QString Editor::kTestingMap = QStringLiteral("Testing map");
+
+bool Editor::tryMap(const QString& startAddress, int width, int height, int tileset) {
+    Q_EMIT mapTried(kTestingMap);
+    // One to eight hexadecimal digits, either case, nothing else.
+    static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]{1,8}$"));
+    if (!hexDigits.match(startAddress).hasMatch()) {
+        prompter_.error(QStringLiteral("'$%1' is not a valid integer value").arg(startAddress));
+        return false;
+    }
+    CurrentMap next;
+    next.name = kTestingMap;
+    next.startOffset = static_cast<std::int32_t>(startAddress.toUInt(nullptr, 16));
+    next.width = width;
+    next.height = height;
+    next.tileset = tileset;
+    takeTilesetRecord(next);
+    next.encounterAddress = 0;
+    next.comment = config_.testingMapHint();
+    return makeCurrent(next, false);
+}
+
+bool Editor::makeCurrent(const CurrentMap& next, bool eventViewHint) {
     // Everything that can fail is checked before anything changes, so that a refused map leaves
     // the previous one whole: a later save must never write its cells at the new map's offsets.
     if (auto problem = checkMapValues(next)) {
@@ -101,7 +131,7 @@ bool Editor::chooseMap(const QString& name) {
     dragging_ = false;
     eventDragging_ = false;
     sheet_ = std::move(sheet);
-    Q_EMIT mapChosen(QStringLiteral("Tarnwick - ") + map_.name, map_.comment);
+    Q_EMIT mapChosen(QStringLiteral("Tarnwick - ") + map_.name, map_.comment, eventViewHint);
     if (!blocks_.isBuilt(map_.tileset))
         loadTileset();
     updateBlockPalette();

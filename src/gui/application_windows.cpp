@@ -3,6 +3,7 @@
 #include "gui/event_dialogs.h"
 #include "gui/ini_editor_window.h"
 #include "gui/secondary_windows.h"
+#include "gui/try_map_window.h"
 
 #include <array>
 
@@ -30,7 +31,7 @@ ApplicationWindows::ApplicationWindows(const QDir& dataFolder, Prompter* prompte
                   builder,
                   new IniEditorWindow(
                       editor_->catalogue(), [people] { return people->flagDescriptions(); }, owner),
-                  shell("TryForm", "Try Map", {172, 132})};
+                  new TryMapWindow(*editor_, owner)};
     mainWindow_->setEventBuilderWindow(builder);
     mainWindow_->setIniEditorWindow(secondary_[5]);
     QObject::connect(static_cast<IniEditorWindow*>(secondary_[5]), &IniEditorWindow::deactivated,

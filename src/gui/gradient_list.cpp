@@ -74,10 +74,13 @@ void GradientComboBox::paintEvent(QPaintEvent*) {
     option.currentText.clear();
     option.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    if (currentIndex() < 0)
-        return;
     const QRect field =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    if (currentIndex() < 0) {
+        // A name that is no entry of the list (a tried map) shows as plain text.
+        painter.drawText(field, Qt::AlignLeft | Qt::AlignVCenter, placeholderText());
+        return;
+    }
     // The gradient's last line falls one row below the field: clip it to keep the frame intact.
     painter.setClipRect(field);
     // Like a closed list box, the item shows as selected while the box has the focus.

@@ -49,11 +49,17 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     connect(&editor_, &Editor::gridChanged, menuAction(QStringLiteral("Grid1")),
             &QAction::setChecked);
     connect(&editor_, &Editor::mapChosen, this,
-            [this](const QString& caption, const QString& hint) {
+            [this](const QString& caption, const QString& hint, bool eventViewHint) {
                 setWindowTitle(caption);
                 mapView_->setStatusTip(hint);
-                eventView_->setStatusTip(hint);
+                if (eventViewHint)
+                    eventView_->setStatusTip(hint);
             });
+    connect(&editor_, &Editor::mapTried, this, [this](const QString& name) {
+        const QSignalBlocker blocker(subBox_);
+        subBox_->setCurrentIndex(-1);
+        subBox_->setPlaceholderText(name);
+    });
     connect(&editor_, &Editor::progressStarted, this, [this](int maximum) {
         progress_->setRange(0, maximum);
         progress_->setValue(0);
@@ -84,6 +90,7 @@ void MainWindow::categoryChosen() {
     subBox_->clear();
     subBox_->addItems(editor_.categoryMaps(mainBox_->currentText()));
     subBox_->setCurrentIndex(-1);
+    subBox_->setPlaceholderText(QString());
 }
 
 void MainWindow::mapChosen() {
@@ -92,6 +99,8 @@ void MainWindow::mapChosen() {
     // A refused map stays unchosen: the list goes back to the map that is still current.
     const QSignalBlocker blocker(subBox_);
     subBox_->setCurrentIndex(editor_.hasMap() ? subBox_->findText(editor_.currentMap().name) : -1);
+    subBox_->setPlaceholderText(
+        editor_.hasMap() && subBox_->currentIndex() < 0 ? editor_.currentMap().name : QString());
 }
 
 void MainWindow::showEventTables() {

@@ -411,3 +411,47 @@ TEST_F(EditorMapTest, ASecondRomKeepsTheMapAndReceivesItsCells) {
     EXPECT_EQ(saved.mid(kTownOffset + 360), other.mid(kTownOffset + 360));
     EXPECT_EQ(saved.mid(kTownOffset, 360), fixture.rom.mid(kTownOffset, 360).replace(2, 1, "\x04"));
 }
+
+TEST_F(EditorMapTest, TryingAMapShowsAnyAddressByTheSameRoad) {
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    QSignalSpy tried(editor.get(), &Editor::mapTried);
+    QSignalSpy chosen(editor.get(), &Editor::mapChosen);
+    ASSERT_TRUE(editor->tryMap("1a0", 4, 3, 2));
+    ASSERT_EQ(tried.count(), 1);
+    EXPECT_EQ(tried[0][0].toString(), "Testing map");
+    const CurrentMap& map = editor->currentMap();
+    EXPECT_EQ(map.name, "Testing map");
+    EXPECT_EQ(map.startOffset, 416);
+    EXPECT_EQ(map.endOffset(), 427);
+    EXPECT_EQ(map.blockCount, 20);
+    EXPECT_EQ(map.encounterAddress, 0);
+    EXPECT_FALSE(editor->hasEncounters());
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(editor->cells().cell(i), static_cast<std::uint8_t>(fixture.rom[416 + i]));
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen[0][0].toString(), "Tarnwick - Testing map");
+    EXPECT_FALSE(chosen[0][2].toBool()); // the event view keeps its hint
+    EXPECT_EQ(editor->mapPicture().size(), QSize(4 * 64, 3 * 64));
+
+    ASSERT_TRUE(editor->tryMap("ff", 1, 1, 1));
+    EXPECT_EQ(editor->currentMap().startOffset, 255);
+
+    // Not hexadecimal, or past the end of the ROM: refused, and the tried map stays.
+    for (const char* text : {"", "xyz", "-1", "$10", "123456789"}) {
+        prompter.shown.clear();
+        EXPECT_FALSE(editor->tryMap(text, 2, 2, 1)) << text;
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.lastText(),
+                  QStringLiteral("'$%1' is not a valid integer value").arg(text));
+    }
+    EXPECT_FALSE(editor->tryMap("9FFFF", 2, 2, 1));
+    EXPECT_TRUE(prompter.lastText().contains("Testing map")) << prompter.lastText().toStdString();
+    EXPECT_EQ(editor->currentMap().startOffset, 255);
+    EXPECT_EQ(tried.count(), 8);
+
+    // A tried map is painted and saved like any other.
+    editor->paletteMousePress(0);
+    editor->mapMousePress(10, 10, Editor::MouseButton::Left);
+    editor->mapMouseRelease();
+    EXPECT_EQ(changedOffsets(fixture.rom, savedRom()), QList<int>{255});
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/editor.h"
+#include "gui/secondary_windows.h"
+
+class QLineEdit;
+class QSpinBox;
+
+namespace tarnwick {
+
+// TryForm: any ROM address shown as the map "Testing map" of a chosen size and tileset.
+class TryMapWindow : public SecondaryWindow {
+    Q_OBJECT
+public:
+    TryMapWindow(Editor& editor, QWidget* owner);
+
+private:
+    Editor& editor_;
+    QLineEdit* address_;
+    QSpinBox* width_;
+    QSpinBox* height_;
+    QSpinBox* tileset_;
+};
+
+} // namespace tarnwick
