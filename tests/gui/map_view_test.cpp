@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -104,6 +107,27 @@ private Q_SLOTS:
         main().menuAction("FreeMemory1")->trigger();
         QCOMPARE(prompter_->lastText(), QString("382602bytes (0mb) RAM Freed!"));
         QVERIFY(main().isVisible());
+    }
+
+    void tryingAMapThroughItsWindow() {
+        choose(child<QComboBox>("MainBox"), "Places");
+        auto* subBox = child<QComboBox>("SubBox");
+        choose(subBox, "Town");
+        main().menuAction("TryMap1")->trigger();
+        QWidget* window = windows_->secondaryWindows()[6];
+        QVERIFY(window->isVisible());
+        auto* address = window->findChild<QLineEdit*>("Edit1");
+        QTest::keyClicks(address, "1A0");
+        window->findChild<QSpinBox*>("SpinEdit1")->setValue(4);
+        window->findChild<QSpinBox*>("SpinEdit2")->setValue(3);
+        QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        QCOMPARE(main().windowTitle(), QString("Tarnwick - Testing map"));
+        QCOMPARE(subBox->currentIndex(), -1);
+        QCOMPARE(subBox->placeholderText(), QString("Testing map"));
+        QCOMPARE(child<QWidget>("MapBox")->size(), QSize(4 * 64, 3 * 64));
+        QCOMPARE(editor().currentMap().startOffset, 0x1A0);
+        QTest::mouseClick(window->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        QVERIFY(!window->isVisible());
     }
 };
 
