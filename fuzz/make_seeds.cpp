@@ -180,6 +180,21 @@ void clipboardSeeds() {
     writeSeed("clipboard", "not-map-data", QByteArray("\x00tarnwick clipboard data\r\n"));
 }
 
+void mapFileSeeds() {
+    const auto header = [](int cells, int warps, int signposts, int people) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << quint16(cells) << quint8(warps) << quint8(signposts) << quint8(people);
+        return bytes;
+    };
+    // A 20 × 18 map with 3, 2 and 4 events: 479 bytes of file.
+    writeSeed("map_file", "town", header(360, 3, 2, 4) + patternedRom(479));
+    writeSeed("map_file", "short", header(90, 2, 2, 3) + patternedRom(100));
+    writeSeed("map_file", "empty", header(3001, 255, 255, 255));
+    writeSeed("map_file", "longer", header(4, 0, 0, 0) + patternedRom(200));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -193,5 +208,6 @@ int main(int argc, char** argv) {
     tileSheetSeeds();
     romEditSeeds();
     clipboardSeeds();
+    mapFileSeeds();
     return 0;
 }

@@ -28,7 +28,7 @@ void Editor::setStatusText(const QString& text) {
 }
 
 bool Editor::loadRom() {
-    const auto path = prompter_.openFileName({kLoadRomTitle, kRomFilter, QString()});
+    const auto path = prompter_.openFileName({kLoadRomTitle, kRomFilter, QString(), QString()});
     if (!path)
         return false;
     return loadRomFile(*path);
@@ -111,7 +111,8 @@ bool Editor::saveRomAs() {
         prompter_.error(kNoRomMessage);
         return false;
     }
-    const auto path = prompter_.saveFileName({kSaveRomTitle, kRomFilter, QStringLiteral("gb")});
+    const auto path =
+        prompter_.saveFileName({kSaveRomTitle, kRomFilter, QStringLiteral("gb"), QString()});
     if (!path)
         return false;
     return writeRomTo(*path);

@@ -199,6 +199,11 @@ public:
     void showAbout();
     void openReadMe();
     static QString aboutText();
+    // "Save Map..." and "Load Map...": the current map's cells, events and encounters in a map
+    // file. Both need a map whose start offset is greater than 0 ("Huh?" otherwise).
+    static const QString kMapFileFilter;
+    bool saveMapFile();
+    bool loadMapFile();
     // "Save Map Pic...", "Save Tileset Pic...".
     bool saveMapPicture();
     bool saveTilesetPicture();
@@ -287,6 +292,7 @@ private:
     QSize paletteSize_;
     bool mapTakesInput_ = false;
     CatalogueEditor catalogue_{config_, prompter_};
+    QString lastMapFile_; // offered again by "Load Map..."
     EncounterTables encounters_;
     Randomizer randomizer_;
     std::array<int, 3> selectedSlots_{};

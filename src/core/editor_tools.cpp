@@ -1,6 +1,7 @@
 // Help, memory and picture commands.
 #include "core/bitmap_file.h"
 #include "core/editor.h"
+#include "core/map_file.h"
 #include "core/safe_file.h"
 
 #include <QBuffer>
@@ -10,6 +11,55 @@ namespace tarnwick {
 const QString Editor::kPictureFilter =
     QStringLiteral("Device Intependent Bitmap (*.DIB)|*.DIB|PNG picture (*.png)|*.png|"
                    "All files (*.*)|*.*");
+
+const QString Editor::kMapFileFilter = QStringLiteral("Maps (*.map)|*.map|All Files (*.*)|*.*");
+
+namespace {
+
+bool saysHuh(Prompter& prompter) {
+    prompter.message(QString(), QStringLiteral("Huh?"), Prompter::Icon::None,
+                     Prompter::Buttons::Ok);
+    return false;
+}
+
+} // namespace
+
+bool Editor::saveMapFile() {
+    if (!hasMap_ || map_.startOffset <= 0)
+        return saysHuh(prompter_);
+    const auto path = prompter_.saveFileName(
+        {QString(), kMapFileFilter, QStringLiteral("map"), map_.name + QStringLiteral(".map")});
+    if (!path)
+        return false;
+    const QByteArray bytes =
+        MapFile::encode(cells_, static_cast<int>(map_.cellCount()), events_, encounters_);
+    if (auto problem = writeFileSafely(*path, bytes)) {
+        prompter_.error(*problem);
+        return false;
+    }
+    return true;
+}
+
+bool Editor::loadMapFile() {
+    if (!hasMap_ || map_.startOffset <= 0)
+        return saysHuh(prompter_);
+    const auto path =
+        prompter_.openFileName({QString(), kMapFileFilter, QStringLiteral("map"), lastMapFile_});
+    if (!path)
+        return false;
+    lastMapFile_ = *path;
+    QByteArray bytes;
+    if (auto problem =
+            readRegularFile(*path, MapFile::kMaxBytes, QStringLiteral("the map file"), bytes)) {
+        prompter_.error(*problem);
+        return false;
+    }
+    MapFile::decode(bytes, cells_, static_cast<int>(map_.cellCount()), events_, encounters_);
+    updateMap();
+    updateEvents();
+    Q_EMIT encountersLoaded();
+    return true;
+}
 
 int Editor::releaseBlockImages() {
     const int keep = hasMap_ ? map_.tileset : 0;
@@ -39,7 +89,8 @@ void Editor::openReadMe() {
 }
 
 bool Editor::savePicture(const QImage& picture) {
-    const auto path = prompter_.saveFileName({QString(), kPictureFilter, QStringLiteral("DIB")});
+    const auto path =
+        prompter_.saveFileName({QString(), kPictureFilter, QStringLiteral("DIB"), QString()});
     if (!path)
         return false;
     QByteArray bytes;

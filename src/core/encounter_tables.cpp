@@ -106,6 +106,15 @@ void EncounterTables::setSlot(TimeOfDay time, int k, EncounterSlot slot) {
     bytes_[at + 1] = slot.species;
 }
 
+QByteArray EncounterTables::bytes() const {
+    return QByteArray(reinterpret_cast<const char*>(bytes_.data()), kBytes);
+}
+
+void EncounterTables::overwrite(QByteArrayView bytes) {
+    for (qsizetype i = 0; i < std::min<qsizetype>(bytes.size(), kBytes); ++i)
+        bytes_[static_cast<size_t>(i)] = static_cast<std::uint8_t>(bytes[i]);
+}
+
 QString EncounterTables::rowText(EncounterSlot slot) {
     return speciesName(slot.species) + QStringLiteral(", ") + QString::number(slot.level);
 }

@@ -44,6 +44,10 @@ public:
     EncounterSlot slot(TimeOfDay time, int k) const;
     void setSlot(TimeOfDay time, int k, EncounterSlot slot);
 
+    // The 42 bytes, morning first, and their replacement from the front as far as `bytes` go.
+    QByteArray bytes() const;
+    void overwrite(QByteArrayView bytes);
+
     // "Pidgey, 3": the species name, a comma and a blank, the level.
     static QString rowText(EncounterSlot slot);
 

@@ -123,6 +123,12 @@ void EventTables::takeRomBytes(const RomImage& rom, std::int32_t offset, int len
     }
 }
 
+void EventTables::overwrite(EventKind kind, QByteArrayView bytes) {
+    QByteArray& records = table(kind);
+    const qsizetype length = std::min(records.size(), bytes.size());
+    records.replace(0, length, bytes.first(length).toByteArray());
+}
+
 int EventTables::count(EventKind kind) const {
     if (kind == EventKind::None)
         return 0;

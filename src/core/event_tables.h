@@ -64,6 +64,11 @@ public:
     // Moves an existing record to the cell; each coordinate is stored as its low 8 bits.
     void moveTo(const EventRef& event, int x, int y);
 
+    // A table's record bytes in the in-memory form, and their replacement from the front: the
+    // first bytes of the table take `bytes`, as far as the table reaches; the rest stay.
+    const QByteArray& records(EventKind kind) const { return table(kind); }
+    void overwrite(EventKind kind, QByteArrayView bytes);
+
     // The event on the cell: a person over a signpost over a warp, the highest number within
     // a kind; kind None when the cell is empty.
     EventRef hit(int x, int y) const;

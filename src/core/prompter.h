@@ -12,6 +12,7 @@ struct FileDialogRequest {
     QString title;
     QString filter;
     QString defaultExtension;
+    QString fileName; // offered in the dialog; empty for none
 };
 
 // Every message box, question and file dialog of the program goes through this interface, so

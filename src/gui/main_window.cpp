@@ -132,8 +132,10 @@ void MainWindow::buildMenu() {
     connect(addItem(file, QStringLiteral("Save Rom As..."), QStringLiteral("SaveRomAs1")),
             &QAction::triggered, &editor_, [this] { editor_.saveRomAs(); });
     file->addSeparator();
-    addItem(file, QStringLiteral("Load Map..."), QStringLiteral("LoadMap1"));
-    addItem(file, QStringLiteral("Save Map..."), QStringLiteral("SaveMap1"));
+    connect(addItem(file, QStringLiteral("Load Map..."), QStringLiteral("LoadMap1")),
+            &QAction::triggered, &editor_, [this] { editor_.loadMapFile(); });
+    connect(addItem(file, QStringLiteral("Save Map..."), QStringLiteral("SaveMap1")),
+            &QAction::triggered, &editor_, [this] { editor_.saveMapFile(); });
     file->addSeparator();
     connect(addItem(file, QStringLiteral("Exit"), QStringLiteral("Exit1")), &QAction::triggered,
             this, &QWidget::close);

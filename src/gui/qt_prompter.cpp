@@ -76,6 +76,8 @@ std::optional<QString> QtPrompter::runFileDialog(const FileDialogRequest& reques
     dialog.setNameFilters(toQtNameFilters(parseNameFilters(request.filter)));
     if (!request.defaultExtension.isEmpty())
         dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

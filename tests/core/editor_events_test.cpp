@@ -1,4 +1,5 @@
 #include "core/editor.h"
+#include "core/map_file.h"
 #include "core/patches.h"
 #include "editor_fixture.h"
 
@@ -341,4 +342,67 @@ TEST_F(EditorEventsTest, APatchOverAnEventTableSurvivesTheSave) {
     const QByteArray saved = savedRom();
     EXPECT_EQ(saved.mid(kFreeMartsOffset, kPatchLength), QByteArray(kPatchLength, '\0'));
     EXPECT_EQ(editor->events().byte({EventKind::Warp, 2}, 0), 0); // 90705 is warp 2's byte 0
+}
+
+TEST_F(EditorEventsTest, MapFilesCarryCellsEventsAndEncountersBackAndForth) {
+    // A 20 × 18 map with 3 warps, 2 signposts and 4 people: 360 + 15 + 10 + 52 + 42 bytes.
+    fixture.writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=20\nY Size=18\nTileset=1\n"
+                                  "[Origin]\nStart Offset=0\nX Size=2\nY Size=2\nTileset=1\n");
+    writeEvents("[Town]\nWarp offset=$2000\nWarps=3\nSingposts=2\nSingpost offset=$2010\n"
+                "Peoples=4\nPeople offset=$2020\n");
+    fixture.writeText("Pok\u00E9mons.ini", "[Town]\nStart offset=$3000\n");
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    const QString path = fixture.dir().filePath("town.map");
+    prompter.fileNames = {path};
+    ASSERT_TRUE(editor->saveMapFile());
+    EXPECT_EQ(prompter.dialogs[0].filter, "Maps (*.map)|*.map|All Files (*.*)|*.*");
+    EXPECT_EQ(prompter.dialogs[0].defaultExtension, "map");
+    EXPECT_EQ(prompter.dialogs[0].fileName, "Town.map");
+    const QByteArray file = readFile(path);
+    ASSERT_EQ(file.size(), 479);
+    EXPECT_TRUE(file.left(360) == fixture.rom.mid(0x1000, 360));
+    // Person 1 is stored in its in-memory form: ROM bytes 10 and 8 become 6 and 4.
+    EXPECT_EQ(file[360 + 15 + 10 + 1], 6);
+    EXPECT_EQ(file[360 + 15 + 10 + 2], 4);
+    EXPECT_TRUE(file.right(42) == fixture.rom.mid(0x3000, 42));
+
+    // Change all three, then load the file back: everything is as it was saved.
+    editor->paletteMousePress(64 * 2);
+    editor->mapMousePress(10, 10, Editor::MouseButton::Left);
+    editor->mapMouseRelease();
+    click(4, 6);
+    editor->setEventByte(EventKind::Person, 0, 99);
+    editor->chooseEncounterSlot(TimeOfDay::Night, 7);
+    editor->setEncounterSpecies(TimeOfDay::Night, 200);
+    prompter.fileNames = {path};
+    ASSERT_TRUE(editor->loadMapFile());
+    EXPECT_EQ(prompter.dialogs.last().fileName, QString()); // nothing loaded before
+    EXPECT_TRUE(MapFile::encode(editor->cells(), 360, editor->events(), editor->encounters()) ==
+                file);
+    EXPECT_TRUE(editor->rom().bytes() == fixture.rom); // the ROM image waits for "Save Rom"
+    EXPECT_TRUE(savedRom() == fixture.rom);
+
+    // A short file fills as far as it reaches; an empty one changes nothing.
+    const QString shortPath = writeFile(fixture.dir(), "short.map", QByteArray(365, '\x07'));
+    prompter.fileNames = {shortPath};
+    ASSERT_TRUE(editor->loadMapFile());
+    EXPECT_EQ(prompter.dialogs.last().fileName, path); // the previous file is offered
+    EXPECT_EQ(editor->cells().cell(359), 7);
+    EXPECT_EQ(editor->events().byte(kWarp1, 4), 7);
+    EXPECT_EQ(editor->events().byte({EventKind::Warp, 2}, 0), static_cast<std::uint8_t>(file[365]));
+    const QByteArray beforeEmpty =
+        MapFile::encode(editor->cells(), 360, editor->events(), editor->encounters());
+    prompter.fileNames = {writeFile(fixture.dir(), "empty.map", QByteArray())};
+    ASSERT_TRUE(editor->loadMapFile());
+    EXPECT_TRUE(MapFile::encode(editor->cells(), 360, editor->events(), editor->encounters()) ==
+                beforeEmpty);
+
+    // A map at offset 0 gets "Huh?" and no dialog.
+    ASSERT_TRUE(editor->chooseMap("Origin"));
+    const qsizetype dialogs = prompter.dialogs.size();
+    EXPECT_FALSE(editor->saveMapFile());
+    EXPECT_FALSE(editor->loadMapFile());
+    EXPECT_EQ(prompter.lastText(), "Huh?");
+    EXPECT_EQ(prompter.shown.last().title, "");
+    EXPECT_EQ(prompter.dialogs.size(), dialogs);
 }
