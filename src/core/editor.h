@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/block_editor.h"
 #include "core/block_image_cache.h"
 #include "core/catalogue_editor.h"
 #include "core/config.h"
@@ -199,6 +200,22 @@ public:
     void showAbout();
     void openReadMe();
     static QString aboutText();
+    // The block editor: "Block Editor..." opens it on block 0 of the current tileset ("Load
+    // tileset first!" before any map); a press on its block list chooses a block, on the tile
+    // sheet a tile, on the enlarged block a place for that tile; "Save" writes the block into
+    // the ROM image and at once into the ROM file, and redraws the palette and the map.
+    const BlockEditor& blockEditor() const { return blockEditor_; }
+    QImage blockEditorPicture() const { return blockEditor_.picture(sheet_); }
+    bool openBlockEditor();
+    void chooseEditorBlock(int y);
+    void pickSheetTile(int x, int y);
+    void placeBlockTile(int x, int y);
+    bool saveBlock();
+    // The labels of the block editor for the pointer over its block list and its tile sheet.
+    QString blockLabel(int y) const;
+    QString blockOffsetLabel(int y) const;
+    static QString tileLabel(int x, int y);
+
     // "Save Map..." and "Load Map...": the current map's cells, events and encounters in a map
     // file. Both need a map whose start offset is greater than 0 ("Huh?" otherwise).
     static const QString kMapFileFilter;
@@ -237,6 +254,8 @@ Q_SIGNALS:
     void eventSelected(const EventRef& event);
     // A rebuild is done; "Done!" follows.
     void eventsRebuilt();
+    // The block editor opened, or its block, tiles or tileset changed.
+    void blockEditorChanged();
     // The encounter tables were read for another map: the page shows them or the label.
     void encountersLoaded();
     // A slot's level or species changed (the randomizer also selects slot k of the list).
@@ -292,6 +311,7 @@ private:
     QSize paletteSize_;
     bool mapTakesInput_ = false;
     CatalogueEditor catalogue_{config_, prompter_};
+    BlockEditor blockEditor_;
     QString lastMapFile_; // offered again by "Load Map..."
     EncounterTables encounters_;
     Randomizer randomizer_;

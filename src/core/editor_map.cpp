@@ -135,6 +135,12 @@ bool Editor::makeCurrent(const CurrentMap& next, bool eventViewHint) {
     if (!blocks_.isBuilt(map_.tileset))
         loadTileset();
     updateBlockPalette();
+    // An open block editor follows the map to another tileset, so that its Save writes into
+    // the table and the slot of one tileset.
+    if (blockEditor_.isOpen() && blockEditor_.tileset() != map_.tileset) {
+        blockEditor_.choose(map_.tileset, map_.blockTableOffset, 0, rom_);
+        Q_EMIT blockEditorChanged();
+    }
     loadMap();
     loadEvents(true);
     loadEncounters();

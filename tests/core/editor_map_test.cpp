@@ -455,3 +455,45 @@ TEST_F(EditorMapTest, TryingAMapShowsAnyAddressByTheSameRoad) {
     editor->mapMouseRelease();
     EXPECT_EQ(changedOffsets(fixture.rom, savedRom()), QList<int>{255});
 }
+
+TEST_F(EditorMapTest, TheBlockEditorPlacesTilesAndSavesTheBlockIntoTheRomFileAtOnce) {
+    EXPECT_FALSE(editor->openBlockEditor());
+    EXPECT_EQ(prompter.lastText(), "Load tileset first!");
+    EXPECT_EQ(prompter.shown.last().title, "Warning");
+
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    // Painted but not saved: the block editor's Save does not write it.
+    editor->paletteMousePress(64 * 4);
+    editor->mapMousePress(64 * 19 + 5, 5, Editor::MouseButton::Left);
+    editor->mapMouseRelease();
+    ASSERT_TRUE(editor->openBlockEditor());
+    EXPECT_EQ(editor->blockEditor().tileset(), 1);
+    EXPECT_EQ(editor->blockEditor().blockOffset(), 0x200);
+    EXPECT_EQ(editor->blockLabel(64 * 2 + 5), "Block: 02");
+    EXPECT_EQ(editor->blockOffsetLabel(64 * 2 + 5), "Offset: 220");
+    EXPECT_EQ(Editor::tileLabel(10 * 16 + 3, 16 + 2), "Tile: 1A");
+    EXPECT_EQ(Editor::tileLabel(0, 97), "Tile: 60");
+
+    editor->chooseEditorBlock(64 * 2 + 5); // block 2: cells of value 3 show it
+    EXPECT_EQ(editor->blockEditor().blockOffset(), 0x220);
+    EXPECT_EQ(editor->blockEditor().tiles()[1], fixtureTile(2, 1));
+    editor->pickSheetTile(10 * 16 + 3, 16 + 2);
+    editor->placeBlockTile(3, 3);
+    editor->placeBlockTile(64, 10); // the box's last column places nothing
+    EXPECT_EQ(editor->blockEditor().tiles()[0], 0x1A);
+    EXPECT_EQ(editor->blockEditor().tiles()[3], fixtureTile(2, 3));
+    EXPECT_TRUE(readFile(romPath) == fixture.rom); // placing changes only the editor
+
+    ASSERT_TRUE(editor->saveBlock());
+    EXPECT_EQ(editor->rom().byteAt(0x220), 26);
+    const QByteArray file = readFile(romPath);
+    EXPECT_EQ(changedOffsets(fixture.rom, file), QList<int>{0x220});
+    // Cell 3 of the town has value 3: it shows the new block, tile 1A at its top left.
+    EXPECT_EQ(editor->mapPicture().pixel(3 * 64 + 5, 5), tileColour(0x1A));
+    EXPECT_EQ(editor->palettePicture().pixel(5, 64 * 2 + 5), tileColour(0x1A));
+
+    // Another tileset in the main window: the editor follows to its block 0.
+    ASSERT_TRUE(editor->chooseMap("Cave"));
+    EXPECT_EQ(editor->blockEditor().tileset(), 2);
+    EXPECT_EQ(editor->blockEditor().blockOffset(), 0x400);
+}
