@@ -1,10 +1,12 @@
 #include "gui/application_windows.h"
 
+#include "gui/block_editor_window.h"
 #include "gui/event_dialogs.h"
 #include "gui/ini_editor_window.h"
 #include "gui/secondary_windows.h"
 #include "gui/try_map_window.h"
 
+#include <QAction>
 #include <array>
 
 namespace tarnwick {
@@ -16,15 +18,12 @@ ApplicationWindows::ApplicationWindows(const QDir& dataFolder, Prompter* prompte
     desktopPrompter_.setOwner(mainWindow_.get());
 
     QWidget* owner = mainWindow_.get();
-    const auto shell = [owner](const char* objectName, const char* caption, QSize clientSize) {
-        return new SecondaryWindow(QString::fromLatin1(objectName), QString::fromLatin1(caption),
-                                   clientSize, owner);
-    };
     auto* warps = new WarpDialog(*editor_, owner);
     auto* signposts = new SignpostDialog(*editor_, owner);
     auto* people = new PersonDialog(*editor_, owner);
     auto* builder = new EventBuilderWindow(*editor_, owner);
-    secondary_ = {shell("BlockEditorForm", "Block Editor", {367, 194}),
+    auto* blockEditor = new BlockEditorWindow(*editor_, owner);
+    secondary_ = {blockEditor,
                   warps,
                   signposts,
                   people,
@@ -33,6 +32,8 @@ ApplicationWindows::ApplicationWindows(const QDir& dataFolder, Prompter* prompte
                       editor_->catalogue(), [people] { return people->flagDescriptions(); }, owner),
                   new TryMapWindow(*editor_, owner)};
     mainWindow_->setEventBuilderWindow(builder);
+    QObject::connect(mainWindow_->menuAction(QStringLiteral("BlockEditor1")), &QAction::triggered,
+                     blockEditor, &BlockEditorWindow::open);
     mainWindow_->setIniEditorWindow(secondary_[5]);
     QObject::connect(static_cast<IniEditorWindow*>(secondary_[5]), &IniEditorWindow::deactivated,
                      mainWindow_.get(), &MainWindow::showCategories);

@@ -4,11 +4,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QtTest>
 
 using namespace tarnwick;
@@ -107,6 +107,23 @@ private Q_SLOTS:
         main().menuAction("FreeMemory1")->trigger();
         QCOMPARE(prompter_->lastText(), QString("382602bytes (0mb) RAM Freed!"));
         QVERIFY(main().isVisible());
+    }
+
+    void theBlockEditorSavesAPlacedTile() {
+        main().menuAction("BlockEditor1")->trigger();
+        QCOMPARE(prompter_->lastText(), QString("Load tileset first!"));
+        choose(child<QComboBox>("MainBox"), "Places");
+        choose(child<QComboBox>("SubBox"), "Town");
+        main().menuAction("BlockEditor1")->trigger();
+        QWidget* window = windows_->secondaryWindows()[0];
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QString("Block Editor - Tileset1"));
+        QTest::mouseClick(window->findChild<QWidget*>("Image1"), Qt::LeftButton, {},
+                          QPoint(10 * 16 + 3, 16 + 2));
+        QTest::mouseClick(window->findChild<QWidget*>("TileBox"), Qt::RightButton, {},
+                          QPoint(3, 3));
+        QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        QCOMPARE(readFile(editor().romFileName()).at(0x200), char(0x1A));
     }
 
     void tryingAMapThroughItsWindow() {
