@@ -37,10 +37,18 @@ int main(int argc, char* argv[]) {
     const QDir dataFolder(commandLine.dataFolder.isEmpty() ? QApplication::applicationDirPath()
                                                            : commandLine.dataFolder);
     tarnwick::ApplicationWindows windows(QDir(dataFolder.absolutePath()));
+    if (!commandLine.mapName.isEmpty() && !windows.editor().config().findMap(commandLine.mapName)) {
+        std::fprintf(
+            stderr, "tarnwick: No category of %s lists the map \"%s\".\n",
+            qPrintable(QDir::toNativeSeparators(windows.editor().config().mainIni().path())),
+            qPrintable(commandLine.mapName));
+        return 2;
+    }
     QObject::connect(&windows.mainWindow(), &tarnwick::MainWindow::closed, &application,
                      &QApplication::quit, Qt::QueuedConnection);
     windows.mainWindow().show();
-    if (!commandLine.romPath.isEmpty())
-        windows.editor().loadRomFile(commandLine.romPath);
+    if (!commandLine.romPath.isEmpty() && windows.editor().loadRomFile(commandLine.romPath) &&
+        !commandLine.mapName.isEmpty())
+        windows.mainWindow().openMap(commandLine.mapName);
     return application.exec();
 }

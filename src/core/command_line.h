@@ -5,10 +5,13 @@
 
 namespace tarnwick {
 
-// tarnwick [--data DIR] [ROM], --help, --version.
+// tarnwick [--data DIR] [--map NAME] [ROM], tarnwick --generate-config OUTDIR ROM, --help,
+// --version.
 struct CommandLine {
-    QString dataFolder; // empty: the executable's folder
-    QString romPath;    // empty: start without a ROM
+    QString dataFolder;     // empty: the executable's folder
+    QString romPath;        // empty: start without a ROM
+    QString mapName;        // empty: no map is opened at start
+    QString generateFolder; // non-empty: write a configuration for the ROM there, no window
     bool showHelp = false;
     bool showVersion = false;
     QString error; // non-empty when the arguments cannot be used

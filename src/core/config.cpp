@@ -60,6 +60,18 @@ QStringList Config::categoryMaps(const QString& category) const {
     return maps;
 }
 
+std::optional<Config::MapPlace> Config::findMap(const QString& mapName) const {
+    if (mapName.isEmpty())
+        return std::nullopt;
+    for (const QString& category : categories()) {
+        for (const QString& map : categoryMaps(category)) {
+            if (map.compare(mapName, Qt::CaseInsensitive) == 0)
+                return MapPlace{category, map};
+        }
+    }
+    return std::nullopt;
+}
+
 MapRecord Config::mapRecord(const QString& mapName) const {
     const IniSection section = maps_.readSection(mapName);
     MapRecord record;

@@ -75,6 +75,14 @@ public:
     // included.
     QStringList categoryMaps(const QString& category) const;
     MapRecord mapRecord(const QString& mapName) const;
+    // Where a map is listed: the first category (in file order) naming it, ignoring letter case
+    // as section names do, and the name as that category spells it. Nullopt when no category
+    // lists it.
+    struct MapPlace {
+        QString category;
+        QString map;
+    };
+    std::optional<MapPlace> findMap(const QString& mapName) const;
     TilesetRecord tilesetRecord(std::int32_t tileset) const;
     std::int32_t encounterAddress(const QString& mapName) const;
     EventLocation eventLocation(const QString& mapName) const;

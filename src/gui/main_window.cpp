@@ -103,6 +103,17 @@ void MainWindow::mapChosen() {
         editor_.hasMap() && subBox_->currentIndex() < 0 ? editor_.currentMap().name : QString());
 }
 
+bool MainWindow::openMap(const QString& name) {
+    const std::optional<Config::MapPlace> place = editor_.config().findMap(name);
+    if (!place)
+        return false;
+    mainBox_->setCurrentIndex(mainBox_->findText(place->category, Qt::MatchExactly));
+    categoryChosen();
+    subBox_->setCurrentIndex(subBox_->findText(place->map, Qt::MatchExactly));
+    mapChosen();
+    return editor_.hasMap() && editor_.currentMap().name == place->map;
+}
+
 void MainWindow::showEventTables() {
     eventScroll_->setVisible(editor_.events().hasTables());
     sorryLabel_->setVisible(!editor_.events().hasTables());

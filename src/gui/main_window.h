@@ -33,6 +33,9 @@ public:
     // Replaces the category box's items (the Ini editor's list); nothing is selected.
     void showCategories(const QStringList& categories);
     QString statusPanelText(int panel) const;
+    // Chooses the category that lists the map, then the map, as a user would in the two boxes.
+    // Returns false when no category lists it or the map is refused.
+    bool openMap(const QString& name);
 
 Q_SIGNALS:
     // The window was closed: the program ends, whatever other windows are open.

@@ -63,3 +63,36 @@ TEST(CommandLine, AFileGivenAsTheDataFolderIsNotAFolder) {
     EXPECT_TRUE(problem.contains(file)) << problem.toStdString();
     EXPECT_TRUE(problem.contains("is not a folder")) << problem.toStdString();
 }
+
+TEST(CommandLine, MapAndGenerateOptions) {
+    struct Case {
+        QStringList arguments;
+        QString mapName;
+        QString generateFolder;
+        QString error; // part of the message, empty when the line is good
+    };
+    const Case cases[] = {
+        {{"--map", "NEW BARK TOWN 1", "rom.gbc"}, "NEW BARK TOWN 1", {}, {}},
+        {{"rom.gbc", "--map=Route 1"}, "Route 1", {}, {}},
+        {{"--generate-config", "out", "rom.gbc"}, {}, "out", {}},
+        {{"--generate-config=out", "rom.gbc"}, {}, "out", {}},
+        {{"--map", "Route 1"}, {}, {}, "--map needs a ROM"},
+        {{"--map"}, {}, {}, "--map needs a map name"},
+        {{"--map=", "rom.gbc"}, {}, {}, "--map needs a map name"},
+        {{"--generate-config", "out"}, {}, {}, "--generate-config needs a ROM"},
+        {{"--generate-config", "", "rom.gbc"}, {}, {}, "--generate-config needs a folder"},
+        {{"--generate-config", "out", "--map", "A", "rom.gbc"}, {}, {}, "do not go together"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CommandLine parsed = parseCommandLine(c.arguments);
+        if (!c.error.isEmpty()) {
+            EXPECT_TRUE(parsed.error.contains(c.error)) << parsed.error.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.mapName, c.mapName);
+        EXPECT_EQ(parsed.generateFolder, c.generateFolder);
+        EXPECT_EQ(parsed.romPath, "rom.gbc");
+    }
+}

@@ -103,6 +103,13 @@ TEST_F(ConfigTest, ReadsTheSampleConfiguration) {
     EXPECT_EQ(config.categories(), QStringList({"Sample Towns", "Sample Routes"}));
     EXPECT_EQ(config.categoryMaps("Sample Towns"), QStringList({"Sample Town", "Sample House 1F"}));
     EXPECT_EQ(config.categoryMaps("Sample Routes"), QStringList({"Sample Route"}));
+    // A map is found in the first category that lists it, in any letter case.
+    const auto place = config.findMap("sample HOUSE 1f");
+    ASSERT_TRUE(place.has_value());
+    EXPECT_EQ(place->category, "Sample Towns");
+    EXPECT_EQ(place->map, "Sample House 1F");
+    EXPECT_FALSE(config.findMap("Sample Cave").has_value());
+    EXPECT_FALSE(config.findMap("").has_value());
 
     const MapRecord town = config.mapRecord("Sample Town");
     expectMapRecord(town, {0x9A3C0, 10, 9, 1, "starting town"});

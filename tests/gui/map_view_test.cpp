@@ -70,6 +70,16 @@ private Q_SLOTS:
         QCOMPARE(mapBox->size(), QSize(6 * 64, 5 * 64));
     }
 
+    void openMapChoosesItsCategoryAndTheMap() {
+        QVERIFY(main().openMap("cave"));
+        QCOMPARE(child<QComboBox>("MainBox")->currentText(), QString("Places"));
+        QCOMPARE(child<QComboBox>("SubBox")->currentText(), QString("Cave"));
+        QCOMPARE(main().windowTitle(), QString("Tarnwick - Cave"));
+        QCOMPARE(child<QWidget>("MapBox")->size(), QSize(2 * 64, 2 * 64));
+        QVERIFY(!main().openMap("Nowhere"));
+        QCOMPARE(main().windowTitle(), QString("Tarnwick - Cave"));
+    }
+
     void mousePaintsPicksAndScrollsThePalette() {
         choose(child<QComboBox>("MainBox"), "Places");
         choose(child<QComboBox>("SubBox"), "Town");
