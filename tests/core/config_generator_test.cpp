@@ -1,0 +1,501 @@
+#include "core/config_generator.h"
+#include "core/editor.h"
+#include "core/gold_silver.h"
+#include "core/windows1252.h"
+#include "gold_silver_fixture.h"
+#include "rom_fixture.h"
+#include "scripted_prompter.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tarnwick;
+using namespace tarnwick::testing;
+
+namespace {
+
+QByteArray bytesOf(std::initializer_list<int> values) {
+    QByteArray bytes;
+    for (int value : values)
+        bytes.append(static_cast<char>(value));
+    return bytes;
+}
+
+QByteArray crlf(const QStringList& lines) {
+    return encodeWindows1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+const GeneratedFile* fileNamed(const GeneratedConfig& config, const QString& name) {
+    for (const GeneratedFile& file : config.files)
+        if (file.name == name)
+            return &file;
+    return nullptr;
+}
+
+GeneratedConfig generated(const QByteArray& rom, const GeneratorOptions& options = {}) {
+    auto result = generateConfig(rom, options);
+    if (auto* problem = std::get_if<QString>(&result)) {
+        ADD_FAILURE() << problem->toStdString();
+        return {};
+    }
+    return std::get<GeneratedConfig>(result);
+}
+
+QString refusal(const QByteArray& rom) {
+    auto result = generateConfig(rom, {});
+    return std::holds_alternative<QString>(result) ? std::get<QString>(result) : QString();
+}
+
+} // namespace
+
+TEST(Expand, EveryCommandAndBothSourceForms) {
+    struct Case {
+        const char* what;
+        QByteArray input;
+        QByteArray output;
+    };
+    const Case cases[] = {
+        {"end at once", bytesOf({0xFF}), {}},
+        {"literal", bytesOf({0x02, 1, 2, 3, 0xFF}), bytesOf({1, 2, 3})},
+        {"one byte repeated", bytesOf({0x23, 9, 0xFF}), bytesOf({9, 9, 9, 9})},
+        {"two bytes alternated", bytesOf({0x44, 1, 2, 0xFF}), bytesOf({1, 2, 1, 2, 1})},
+        {"zeros", bytesOf({0x00, 5, 0x62, 0xFF}), bytesOf({5, 0, 0, 0})},
+        {"copy, one-byte distance", bytesOf({0x02, 1, 2, 3, 0x81, 0x81, 0xFF}),
+         bytesOf({1, 2, 3, 2, 3})},
+        {"copy overlapping its own output", bytesOf({0x01, 1, 2, 0x84, 0x81, 0xFF}),
+         bytesOf({1, 2, 1, 2, 1, 2, 1})},
+        {"copy, two-byte position", bytesOf({0x02, 1, 2, 3, 0x81, 0x00, 0x01, 0xFF}),
+         bytesOf({1, 2, 3, 2, 3})},
+        {"bits reversed", bytesOf({0x01, 0x01, 0xF0, 0xA1, 0x00, 0x00, 0xFF}),
+         bytesOf({0x01, 0xF0, 0x80, 0x0F})},
+        {"bits reversed, one-byte distance", bytesOf({0x00, 0x03, 0xA0, 0x80, 0xFF}),
+         bytesOf({0x03, 0xC0})},
+        {"backwards", bytesOf({0x02, 1, 2, 3, 0xC2, 0x00, 0x02, 0xFF}),
+         bytesOf({1, 2, 3, 3, 2, 1})},
+        {"backwards, one-byte distance", bytesOf({0x02, 1, 2, 3, 0xC1, 0x80, 0xFF}),
+         bytesOf({1, 2, 3, 3, 2})},
+        {"long length form", bytesOf({0xED, 0x03, 0xFF}), QByteArray(260, '\0')},
+        {"long literal", bytesOf({0xE0, 0x01, 7, 8, 0xFF}), bytesOf({7, 8})},
+        {"long copy", bytesOf({0x00, 4, 0xF0, 0x02, 0x80, 0xFF}), bytesOf({4, 4, 4, 4})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray out;
+        const auto problem = goldsilver::expand(c.input, 0, 1536, out);
+        EXPECT_FALSE(problem.has_value()) << problem.value_or(QString()).toStdString();
+        EXPECT_EQ(out.toHex().toStdString(), c.output.toHex().toStdString());
+    }
+}
+
+TEST(Expand, BadDataIsRefusedWithItsReason) {
+    struct Case {
+        const char* what;
+        QByteArray input;
+        int limit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no end mark", bytesOf({0x01, 1, 2}), 1536, "runs past the end"},
+        {"literal cut short", bytesOf({0x05, 1, 2}), 1536, "runs past the end"},
+        {"empty", QByteArray(), 1536, "runs past the end"},
+        {"long form cut short", bytesOf({0xE0}), 1536, "runs past the end"},
+        {"copy source cut short", bytesOf({0x00, 1, 0x80}), 1536, "runs past the end"},
+        {"too long", bytesOf({0x7F, 0x7F, 0xFF}), 40, "more than 40 bytes"},
+        {"long form too long", bytesOf({0xEF, 0xFF, 0xEF, 0xFF, 0xFF}), 1536,
+         "more than 1536 bytes"},
+        {"copy before the start", bytesOf({0x00, 1, 0x81, 0x85, 0xFF}), 1536, "outside"},
+        {"copy past what is written", bytesOf({0x00, 1, 0x81, 0x00, 0x05, 0xFF}), 1536, "outside"},
+        {"backwards below zero", bytesOf({0x01, 1, 2, 0xC3, 0x00, 0x01, 0xFF}), 1536, "outside"},
+        {"unknown long command", bytesOf({0xFC, 0x00, 0xFF}), 1536, "unknown command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray out;
+        const auto problem = goldsilver::expand(c.input, 0, c.limit, out);
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_TRUE(problem->contains(c.reason)) << problem->toStdString();
+    }
+    // Data that never ends stops at the limit, however long the ROM is.
+    QByteArray endless(0x100000, static_cast<char>(0x7F));
+    QByteArray out;
+    EXPECT_TRUE(goldsilver::expand(endless, 0, 1536, out).has_value());
+}
+
+TEST(Identify, GoldSilverAndEverythingElse) {
+    SyntheticGoldRom gold;
+    const auto identity = goldsilver::identify(gold.bytes());
+    ASSERT_TRUE(std::holds_alternative<goldsilver::Identity>(identity));
+    EXPECT_EQ(std::get<goldsilver::Identity>(identity).game, goldsilver::Game::Gold);
+    EXPECT_FALSE(std::get<goldsilver::Identity>(identity).edited);
+
+    SyntheticGoldRom silver;
+    silver.bytes().replace(0x134, 11, "POKEMON_SLV");
+    silver.patch(0x14E, {0x0D, 0xAE});
+    const auto silverIdentity = goldsilver::identify(silver.bytes());
+    ASSERT_TRUE(std::holds_alternative<goldsilver::Identity>(silverIdentity));
+    EXPECT_EQ(std::get<goldsilver::Identity>(silverIdentity).name(), "Silver");
+
+    SyntheticGoldRom edited;
+    edited.bytes()[0x98000] = 99; // a painted cell: the sum no longer fits
+    const auto editedIdentity = goldsilver::identify(edited.bytes());
+    ASSERT_TRUE(std::holds_alternative<goldsilver::Identity>(editedIdentity));
+    EXPECT_TRUE(std::get<goldsilver::Identity>(editedIdentity).edited);
+
+    struct Case {
+        const char* what;
+        QByteArray rom;
+        const char* found;
+    };
+    QByteArray crystal = gold.bytes();
+    crystal.replace(0x134, 11, QByteArray("PM_CRYSTAL\0", 11));
+    QByteArray japanese = gold.bytes();
+    japanese[0x14A] = 0;
+    QByteArray german = gold.bytes();
+    german[0x14E] = 0x12;
+    QByteArray random(0x200000, '\0');
+    QRandomGenerator generator(7);
+    for (char& byte : random)
+        byte = static_cast<char>(generator.bounded(256));
+    const Case cases[] = {
+        {"Crystal", crystal,
+         "\"PM_CRYSTAL\": it is not Pokémon Gold or Silver. It looks like "
+         "Pokémon Crystal"},
+        {"Japanese", japanese, "Japanese release of Pokémon Gold"},
+        {"truncated", gold.bytes().left(0x100000), "is 1048576 bytes long"},
+        {"padded", gold.bytes() + QByteArray(0x200000, '\xFF'), "truncated or padded"},
+        {"another language", german,
+         "carries the checksum $122D, but the English Pokémon Gold "
+         "carries $682D"},
+        {"random bytes", random, "it is not Pokémon Gold or Silver"},
+        {"tiny", QByteArray(100, 'x'), "only 100 bytes long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = goldsilver::identify(c.rom);
+        ASSERT_TRUE(std::holds_alternative<QString>(result));
+        EXPECT_TRUE(std::get<QString>(result).contains(QString::fromUtf8(c.found)))
+            << std::get<QString>(result).toStdString();
+        // The generator refuses it with the same words and makes nothing.
+        EXPECT_EQ(refusal(c.rom), std::get<QString>(result));
+    }
+}
+
+TEST(DecodeText, LettersOfTheGame) {
+    QByteArray rom = bytesOf({0x80, 0x99, 0x7F, 0xA0, 0xB9, 0xF6, 0xFF, 0xE3, 0xE8, 0xE0, 0xF3,
+                              0xF4, 0x54, 0x01, 0x01, 0x80, 0x50, 0x81});
+    EXPECT_EQ(goldsilver::decodeText(rom, 0), QString::fromUtf8("AZ az09-.'/,POKé A"));
+    EXPECT_EQ(goldsilver::decodeText(rom, 0, 2), "AZ");
+    // Without an end mark the text stops at the end of the ROM.
+    EXPECT_EQ(goldsilver::decodeText(rom, 17), "B");
+}
+
+TEST(GenerateConfig, WritesEveryFileAsTheEditorReadsIt) {
+    SyntheticGoldRom rom;
+    const GeneratedConfig config = generated(rom.bytes());
+    EXPECT_TRUE(config.warnings.isEmpty()) << config.warnings.join('\n').toStdString();
+    EXPECT_EQ(config.maps, 3);
+    EXPECT_EQ(config.categories, 2);
+    EXPECT_EQ(config.tilesets, 2);
+    EXPECT_EQ(config.encounterMaps, 2);
+
+    struct Expected {
+        QString name;
+        QStringList lines;
+    };
+    const Expected expected[] = {
+        {"Main.Ini",
+         {"[NEW BARK TOWN]", "1=NEW BARK TOWN 1", "2=NEW BARK TOWN 2", "[ROUTE 29]",
+          "1=ROUTE 29 1"}},
+        {"Maps.Ini",
+         {"[NEW BARK TOWN 1]", "Start Offset=$98000", "X Size=4", "Y Size=3", "Tileset=2",
+          "Comment=Pokémon Gold, group 1, map 1", "[NEW BARK TOWN 2]", "Start Offset=$98100",
+          "X Size=2", "Y Size=2", "Tileset=6", "Comment=Pokémon Gold, group 1, map 2",
+          "[ROUTE 29 1]", "Start Offset=$98200", "X Size=3", "Y Size=2", "Tileset=2",
+          "Comment=Pokémon Gold, group 2, map 1"}},
+        {"Tilesets.ini",
+         {"[2]", "Blocks=127", "Start offset=$C4010", "Tiles=Tiles\\Tileset02.bmp", "[6]",
+          "Blocks=63", "Start offset=$C5010", "Tiles=Tiles\\Tileset06.bmp"}},
+        {"Events.ini",
+         {"[NEW BARK TOWN 1]",
+          "Warps=2",
+          "Singposts=1",
+          "Peoples=1",
+          "Warp Offset=$99003",
+          "Singpost Offset=$99017",
+          "People Offset=$9901D",
+          "[NEW BARK TOWN 2]",
+          "Warps=1",
+          "Singposts=0",
+          "Peoples=0",
+          "Warp Offset=$99103",
+          "Singpost Offset=$9910A",
+          "People Offset=$9910B",
+          "[ROUTE 29 1]",
+          "Warps=0",
+          "Singposts=2",
+          "Peoples=2",
+          "Warp Offset=$99203",
+          "Singpost Offset=$99215",
+          "People Offset=$99220"}},
+        {"Pokémons.ini",
+         {"[Settings]", "Grid=0", "[ROUTE 29 1]", "Start Offset=$2AB3A", "[NEW BARK TOWN 2]",
+          "Start Offset=$2B7C5"}},
+        {"HideShow.ini", {"[Hidden/Shown]"}},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name.toStdString());
+        const GeneratedFile* file = fileNamed(config, e.name);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->content, crlf(e.lines));
+    }
+    EXPECT_EQ(config.files.size(), 8u);
+}
+
+TEST(GenerateConfig, TileSheetsShowTheGraphicsInTheFirstMapsDayColours) {
+    SyntheticGoldRom rom;
+    const GeneratedConfig config = generated(rom.bytes());
+    const GeneratedFile* johto = fileNamed(config, "Tiles/Tileset02.bmp");
+    const GeneratedFile* house = fileNamed(config, "Tiles/Tileset06.bmp");
+    ASSERT_TRUE(johto && house);
+    EXPECT_TRUE(johto->content.startsWith("BM"));
+    EXPECT_EQ(johto->content.size(), 54 + 256 * 96 * 3); // 24 bits, rows need no padding
+    const QImage sheet = QImage::fromData(johto->content, "BMP");
+    ASSERT_EQ(sheet.size(), QSize(256, 96));
+
+    using R = SyntheticGoldRom;
+    // Palette 6 of the town: white, the group's roof colours red and green, black.
+    const std::uint32_t roofPalette[] = {R::kWhite, R::kRed, R::kGreen, R::kBlack};
+    // Each 8 x 8 tile is drawn twice as large: one row of each tile, its eight pixels.
+    struct Row {
+        const char* what;
+        int tile;
+        int colours[8]; // colour indexes of the row
+        const std::uint32_t* palette;
+    };
+    const std::uint32_t groupPalette[] = {R::kBlue, R::kGreen, R::kGreen, R::kGreen};
+    const std::uint32_t grey[] = {R::kGrey, R::kGrey, R::kGrey, R::kGrey};
+    const Row rows[] = {
+        {"literal", 0, {3, 3, 1, 1, 2, 2, 0, 0}, roofPalette},
+        {"repeated", 1, {3, 3, 3, 3, 3, 3, 3, 3}, roofPalette},
+        {"alternated, group palette", 2, {1, 1, 1, 1, 1, 1, 1, 1}, groupPalette},
+        {"zeros, palette 1", 3, {0, 0, 0, 0, 0, 0, 0, 0}, grey},
+        {"copied", 4, {3, 3, 1, 1, 2, 2, 0, 0}, roofPalette},
+        {"bits reversed", 5, {0, 0, 2, 2, 1, 1, 3, 3}, roofPalette},
+        {"backwards", 6, {3, 3, 2, 2, 1, 1, 0, 0}, roofPalette},
+        {"long copy", 7, {3, 3, 3, 3, 3, 3, 3, 3}, roofPalette},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (int column = 0; column < 8; ++column)
+            for (int d = 0; d < 4; ++d) {
+                const QPoint pixel(row.tile * 16 + 2 * column + d % 2, 6 + d / 2);
+                EXPECT_EQ(sheet.pixel(pixel), row.palette[row.colours[column]])
+                    << "tile " << row.tile << " column " << column;
+            }
+    }
+    // Tiles 0x0A to 0x12 carry the group's roof (colour 3 everywhere); tile 8 keeps its zeros.
+    EXPECT_EQ(sheet.pixel(16 * 0x0A + 5, 5), R::kBlack);
+    EXPECT_EQ(sheet.pixel(16 * 0x08 + 5, 5), R::kWhite);
+
+    // The house's graphics end after two tiles; indoor palette 2 is red, white, black, grey.
+    const QImage houseSheet = QImage::fromData(house->content, "BMP");
+    ASSERT_EQ(houseSheet.size(), QSize(256, 96));
+    const std::uint32_t first[] = {R::kRed, R::kGrey, R::kRed, R::kGrey};
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(houseSheet.pixel(2 * x, 0), first[x]) << x;
+    EXPECT_EQ(houseSheet.pixel(16 + 3, 3), R::kBlack);
+    EXPECT_EQ(houseSheet.pixel(255, 95), R::kRed);
+}
+
+TEST(GenerateConfig, TheEditorReadsDrawsAndSavesEveryGeneratedMap) {
+    SyntheticGoldRom rom;
+    QTemporaryDir folder;
+    const GeneratedConfig generatedConfig = generated(rom.bytes());
+    ASSERT_FALSE(writeGeneratedConfig(QDir(folder.path()), generatedConfig).has_value());
+    const QString romPath = writeFile(QDir(folder.path()), "gold.gbc", rom.bytes());
+
+    Config config{QDir(folder.path())};
+    ScriptedPrompter prompter;
+    Editor editor(config, prompter);
+    ASSERT_TRUE(editor.loadRomFile(romPath));
+    QStringList seen;
+    for (const QString& category : editor.categories())
+        for (const QString& map : editor.categoryMaps(category)) {
+            SCOPED_TRACE(map.toStdString());
+            ASSERT_TRUE(editor.chooseMap(map)) << prompter.lastText().toStdString();
+            seen << map;
+        }
+    EXPECT_EQ(seen, QStringList({"NEW BARK TOWN 1", "NEW BARK TOWN 2", "ROUTE 29 1"}));
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.lastText().toStdString();
+
+    // Cell value v draws metatile v, whose tiles are all v mod 8: the town's cell 3 (value 4)
+    // shows tile 4, the copy of tile 0; cell 1 (value 2) tile 2, green.
+    ASSERT_TRUE(editor.chooseMap("NEW BARK TOWN 1"));
+    EXPECT_EQ(editor.currentMap().blockCount, 127);
+    const QImage& picture = editor.mapPicture();
+    ASSERT_EQ(picture.size(), QSize(4 * 64, 3 * 64));
+    EXPECT_EQ(picture.pixel(64 * 3 + 9, 6), SyntheticGoldRom::kGreen); // column 4 of tile 0
+    EXPECT_EQ(picture.pixel(64 * 1 + 5, 5), SyntheticGoldRom::kGreen);
+    EXPECT_EQ(editor.events().count(EventKind::Warp), 2);
+    EXPECT_EQ(editor.events().count(EventKind::Signpost), 1);
+    EXPECT_EQ(editor.events().count(EventKind::Person), 1);
+    // The second warp, the signpost past the coordinate trigger, and the person, whose place
+    // has its 4 taken off in memory.
+    EXPECT_EQ(editor.events().x({EventKind::Warp, 2}), 3);
+    EXPECT_EQ(editor.events().byte({EventKind::Signpost, 1}, 4), 0x22);
+    EXPECT_EQ(editor.events().y({EventKind::Person, 1}), 2);
+    EXPECT_EQ(editor.events().x({EventKind::Person, 1}), 3);
+    EXPECT_EQ(editor.events().byte({EventKind::Person, 1}, 12), 0x66);
+    ASSERT_TRUE(editor.chooseMap("ROUTE 29 1"));
+    EXPECT_EQ(editor.events().count(EventKind::Person), 2);
+    EXPECT_EQ(editor.events().byte({EventKind::Signpost, 2}, 2), 7);
+    EXPECT_EQ(editor.encounters().slot(TimeOfDay::Morning, 1).level, 3);
+    EXPECT_EQ(editor.encounters().slot(TimeOfDay::Night, 7).species, 16 + 20);
+
+    // Saving without a change gives back the very same ROM.
+    ASSERT_TRUE(editor.saveRom());
+    EXPECT_EQ(readFile(romPath), rom.bytes());
+}
+
+TEST(GenerateConfig, BrokenMapsAndTilesetsAreLeftOutByName) {
+    struct Case {
+        const char* what;
+        int offset;
+        std::initializer_list<int> bytes;
+        const char* warning;
+        int maps;
+    };
+    const Case cases[] = {
+        {"blocks pointer past the ROM",
+         0x94203,
+         {0x90, 0x00, 0x40},
+         "NEW BARK TOWN 1 (map 1 of "
+         "group 1) is left out: its "
+         "4 x 3 blocks at bank $90",
+         2},
+        {"attributes in a bank past the ROM",
+         0x940FA,
+         {0x90},
+         "NEW BARK TOWN 2 (map 2 of group 1) is left out: its attributes lie outside the ROM "
+         "(bank $90, address $420C)",
+         2},
+        {"events running past their bank",
+         0x94218 + 9,
+         {0xFE, 0x7F},
+         "ROUTE 29 1 (map 1 of group 2) is left out: its event tables run past",
+         2},
+        {"unknown tileset", 0x940FA + 1, {40}, "its tileset id 40 is not one of the game's", 2},
+        {"graphics that never end",
+         SyntheticGoldRom::kHouseGraphics,
+         {0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F},
+         "Tileset 6 (id 5) is left out, and its maps with it: its compressed data expands to "
+         "more than 1536 bytes",
+         2},
+        {"graphics copying from nowhere",
+         SyntheticGoldRom::kJohtoGraphics,
+         {0x80, 0x85},
+         "Tileset 2 (id 1) is left out",
+         1},
+        {"grass of a map that is not there",
+         SyntheticGoldRom::kKantoGrass,
+         {7, 7},
+         "The Kanto grass table names map 7 of group 7",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyntheticGoldRom rom;
+        rom.patch(c.offset, c.bytes);
+        const GeneratedConfig config = generated(rom.bytes());
+        EXPECT_TRUE(config.warnings.join('\n').contains(QString::fromUtf8(c.warning)))
+            << config.warnings.join('\n').toStdString();
+        EXPECT_EQ(config.maps, c.maps);
+    }
+}
+
+TEST(GenerateConfig, ABrokenGroupTableIsRefusedWhole) {
+    struct Case {
+        const char* what;
+        int pointer;
+        int value;
+    };
+    const Case cases[] = {
+        {"first group before the table", 0, 0x1234},
+        {"second group outside the bank", 2, 0x9000},
+        {"second group before the first", 2, 0x40F0},
+        {"second group between two entries", 2, 0x40F5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyntheticGoldRom rom;
+        rom.word(SyntheticGoldRom::kGroupTable + c.pointer, c.value);
+        rom.balanceChecksum();
+        EXPECT_TRUE(refusal(rom.bytes()).contains("The map group table at $940ED is broken"))
+            << refusal(rom.bytes()).toStdString();
+    }
+    // When every map is broken there is nothing to write.
+    SyntheticGoldRom rom;
+    rom.patch(SyntheticGoldRom::kTilesetTable + 15 * 1 + 1, {0x00, 0x30});
+    rom.patch(SyntheticGoldRom::kTilesetTable + 15 * 5 + 1, {0x00, 0x30});
+    EXPECT_TRUE(refusal(rom.bytes()).startsWith("No map of the ROM could be read"));
+}
+
+TEST(GenerateConfig, AnEditedRomIsAcceptedWithAWarning) {
+    SyntheticGoldRom rom;
+    rom.bytes()[SyntheticGoldRom::kTownBlocks] = 5;
+    const GeneratedConfig config = generated(rom.bytes());
+    ASSERT_EQ(config.warnings.size(), 1);
+    EXPECT_TRUE(config.warnings[0].contains("edited Pokémon Gold"));
+    EXPECT_EQ(config.maps, 3);
+}
+
+TEST(GenerateConfig, KeepsTheFoldersGridAndFlagsAndNamesForeignFiles) {
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    writeFile(dir, QString::fromUtf8("pokémons.ini"), "[settings]\r\ngrid=1\r\n[Old]\r\nA=1\r\n");
+    writeFile(dir, "HideShow.ini", "[Hidden/Shown]\r\n3=rival\r\n");
+    dir.mkdir("Tiles");
+    writeFile(QDir(dir.filePath("Tiles")), "Tileset02.bmp", "old");
+    EXPECT_TRUE(foreignEntries(dir).isEmpty()) << foreignEntries(dir).join(',').toStdString();
+
+    const GeneratorOptions options = existingOptions(dir);
+    EXPECT_EQ(options.grid, "1");
+    EXPECT_FALSE(options.writeFlagDescriptions);
+    SyntheticGoldRom rom;
+    const GeneratedConfig config = generated(rom.bytes(), options);
+    EXPECT_EQ(fileNamed(config, "HideShow.ini"), nullptr);
+    ASSERT_FALSE(writeGeneratedConfig(dir, config).has_value());
+    // The existing file is replaced under its own name; the flag descriptions stay.
+    EXPECT_TRUE(readFile(dir.filePath(QString::fromUtf8("pokémons.ini")))
+                    .startsWith("[Settings]\r\nGrid=1\r\n[ROUTE 29 1]"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QString::fromUtf8("Pokémons.ini"))));
+    EXPECT_EQ(readFile(dir.filePath("HideShow.ini")), "[Hidden/Shown]\r\n3=rival\r\n");
+    EXPECT_TRUE(readFile(dir.filePath("Tiles/Tileset02.bmp")).startsWith("BM"));
+    EXPECT_TRUE(foreignEntries(dir).isEmpty());
+
+    writeFile(dir, "notes.txt", "mine");
+    writeFile(QDir(dir.filePath("Tiles")), "Mine.bmp", "mine");
+    dir.mkdir("Backup");
+    EXPECT_EQ(foreignEntries(dir), QStringList({"Backup", "notes.txt", "Tiles/Mine.bmp"}));
+}
+
+TEST(GenerateConfig, ATwoMegabyteRomTakesWellUnderASecond) {
+    SyntheticGoldRom rom;
+    QElapsedTimer timer;
+    timer.start();
+    const GeneratedConfig config = generated(rom.bytes());
+    EXPECT_EQ(config.maps, 3);
+    EXPECT_LT(timer.elapsed(), 1000);
+}
+
+TEST(GenerateConfig, FitsTheRomItWasMadeFrom) {
+    SyntheticGoldRom rom;
+    const auto maps = readRomMaps(rom.bytes());
+    ASSERT_TRUE(std::holds_alternative<RomMaps>(maps));
+    EXPECT_TRUE(
+        configurationFitsRom(std::get<RomMaps>(maps), {0x1234, SyntheticGoldRom::kRouteBlocks}));
+    EXPECT_FALSE(configurationFitsRom(std::get<RomMaps>(maps), {0x24000, 0x242E0}));
+    EXPECT_FALSE(configurationFitsRom(std::get<RomMaps>(maps), {}));
+}
