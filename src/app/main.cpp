@@ -1,5 +1,6 @@
 #include "core/command_line.h"
 #include "gui/application_windows.h"
+#include "startup_probe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,5 +51,9 @@ int main(int argc, char* argv[]) {
     if (!commandLine.romPath.isEmpty() && windows.editor().loadRomFile(commandLine.romPath) &&
         !commandLine.mapName.isEmpty())
         windows.mainWindow().openMap(commandLine.mapName);
+    tarnwick::startup_probe::watchFirstPaint(
+        commandLine.mapName.isEmpty()
+            ? static_cast<QWidget*>(&windows.mainWindow())
+            : windows.mainWindow().findChild<QWidget*>(QStringLiteral("MapBox")));
     return application.exec();
 }
