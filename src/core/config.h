@@ -61,6 +61,8 @@ public:
     explicit Config(const QDir& dataFolder);
 
     const QDir& dataFolder() const { return folder_; }
+    // Reads and writes the six files of another folder from now on.
+    void setDataFolder(const QDir& dataFolder) { *this = Config(dataFolder); }
 
     IniFile& mainIni() { return main_; }
     IniFile& mapsIni() { return maps_; }

@@ -2,6 +2,7 @@
 
 #include "core/bitmap_file.h"
 #include "core/config.h"
+#include "core/rom_image.h"
 #include "core/safe_file.h"
 #include "core/windows1252.h"
 
@@ -622,6 +623,53 @@ QString generatedSummary(const GeneratedConfig& config, const QString& folder) {
         .arg(config.warnings.isEmpty()
                  ? QString()
                  : QStringLiteral(", %1 warnings").arg(config.warnings.size()));
+}
+
+QString entryList(const QStringList& entries, const QString& separator) {
+    constexpr int kShown = 8;
+    QString text = entries.mid(0, kShown).join(separator);
+    if (entries.size() > kShown)
+        text += separator + QStringLiteral("and %1 more").arg(entries.size() - kShown);
+    return text;
+}
+
+int generateConfigCommand(const QString& folder, const QString& romPath,
+                          const std::function<void(const QString&)>& out,
+                          const std::function<void(const QString&)>& error) {
+    QByteArray rom;
+    if (auto problem =
+            readRegularFile(romPath, RomImage::kMaxBytes, QStringLiteral("the ROM file"), rom)) {
+        error(*problem);
+        return 1;
+    }
+    const QFileInfo target(folder);
+    if (target.exists() && !target.isDir()) {
+        error(QStringLiteral("\"%1\" is not a folder.").arg(folder));
+        return 1;
+    }
+    const QDir dir(target.absoluteFilePath());
+    if (const QStringList foreign = foreignEntries(dir); !foreign.isEmpty()) {
+        error(QStringLiteral("The folder %1 holds files that are not part of a configuration (%2); "
+                             "nothing was written. Choose an empty or a new folder.")
+                  .arg(QDir::toNativeSeparators(dir.path()), entryList(foreign)));
+        return 1;
+    }
+    auto result =
+        generateConfig(rom, existingOptions(dir), [&](int, const QString& line) { out(line); });
+    if (auto* problem = std::get_if<QString>(&result)) {
+        error(*problem);
+        return 1;
+    }
+    const GeneratedConfig& config = std::get<GeneratedConfig>(result);
+    for (const QString& warning : config.warnings)
+        out(QStringLiteral("Warning: ") + warning);
+    if (auto problem = writeGeneratedConfig(dir, config)) {
+        error(*problem);
+        return 1;
+    }
+    out(QStringLiteral("Wrote %1 files.").arg(config.files.size()));
+    out(generatedSummary(config, dir.path()));
+    return 0;
 }
 
 bool configurationFitsRom(const RomMaps& maps, const std::vector<std::int32_t>& startOffsets) {

@@ -85,6 +85,9 @@ GeneratorOptions existingOptions(const QDir& folder);
 // letter case and the "Tiles" folder with its tile sheets are its own), as relative names.
 QStringList foreignEntries(const QDir& folder);
 
+// The entries named one after another: at most eight, then how many more.
+QString entryList(const QStringList& entries, const QString& separator = QStringLiteral(", "));
+
 // Writes every file of the configuration into `folder` (made when missing), each through a
 // temporary file renamed over its target. Stops at the first failure and returns its text.
 std::optional<QString> writeGeneratedConfig(const QDir& folder, const GeneratedConfig& config);
@@ -95,5 +98,12 @@ QString generatedSummary(const GeneratedConfig& config, const QString& folder);
 // Whether a configuration is one for this ROM: true when some of its map records start where
 // one of the ROM's maps keeps its cells.
 bool configurationFitsRom(const RomMaps& maps, const std::vector<std::int32_t>& startOffsets);
+
+// The command line's "--generate-config FOLDER ROM": reads the ROM file, writes its
+// configuration into the folder (refusing one that holds files of others) and reports a line
+// per step through `out` and what went wrong through `error`. Returns the exit status.
+int generateConfigCommand(const QString& folder, const QString& romPath,
+                          const std::function<void(const QString&)>& out,
+                          const std::function<void(const QString&)>& error);
 
 } // namespace tarnwick

@@ -29,9 +29,10 @@ void Editor::setStatusText(const QString& text) {
 
 bool Editor::loadRom() {
     const auto path = prompter_.openFileName({kLoadRomTitle, kRomFilter, QString(), QString()});
-    if (!path)
+    if (!path || !loadRomFile(*path))
         return false;
-    return loadRomFile(*path);
+    adoptDataFolder(*path, true);
+    return true;
 }
 
 bool Editor::loadRomFile(const QString& path) {

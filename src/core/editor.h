@@ -9,6 +9,7 @@
 #include "core/event_tables.h"
 #include "core/map_grid.h"
 #include "core/prompter.h"
+#include "core/rom_folders.h"
 #include "core/rom_image.h"
 #include "core/tile_sheet.h"
 
@@ -225,6 +226,23 @@ public:
     bool saveMapPicture();
     bool saveTilesetPicture();
 
+    // "Generate Configuration from Rom...": makes the six INI files and the tile sheets of the
+    // loaded Gold or Silver ROM in a folder the user chooses (asking first when it holds files
+    // of others), then offers to make it the data folder.
+    static const QString kGenerateTitle;
+    bool generateConfiguration();
+    // After a ROM file was loaded: with `followRemembered`, switches to the data folder
+    // remembered for it; otherwise, or without one, when it is a Gold or Silver ROM that the data
+    // folder has no map of, offers once to generate its configuration into
+    // "<ROM file name>.tarnwick" beside it and to use that.
+    void adoptDataFolder(const QString& romPath, bool followRemembered);
+    // Reads the configuration of another folder from now on. The current map's edits go into
+    // the ROM image first; then no map is current and the lists show the new catalogue.
+    void switchDataFolder(const QString& folder);
+    // Where the data folders of ROMs are remembered (the user's settings in the program).
+    void setRomFolders(RomFolders* folders) { romFolders_ = folders ? folders : &ownRomFolders_; }
+    RomFolders& romFolders() { return *romFolders_; }
+
 Q_SIGNALS:
     void romLoaded();
     void statusTextChanged(const QString& text);
@@ -262,6 +280,8 @@ Q_SIGNALS:
     void encounterSlotChanged(TimeOfDay time, int k);
     // A slot was chosen: its species and level boxes show it.
     void encounterSlotChosen(TimeOfDay time);
+    // The data folder changed: the catalogue, the grid setting and the flag list are read anew.
+    void dataFolderChanged();
 
 private:
     void setStatusText(const QString& text);
@@ -292,6 +312,9 @@ private:
     void takeRomBytes(std::int32_t offset, int length);
     bool writeRomTo(const QString& path);
     bool savePicture(const QImage& picture);
+    // Writes a configuration of the loaded ROM into `folder`, asking first when the folder holds
+    // files of others. Returns the summary, or nullopt when nothing was written.
+    std::optional<QString> generateInto(const QString& folder);
 
     Config& config_;
     Prompter& prompter_;
@@ -325,6 +348,8 @@ private:
     std::int32_t selectedBlock_ = 0;
     int cursorCell_ = 0;
     bool dragging_ = false;
+    RomFolders ownRomFolders_;
+    RomFolders* romFolders_ = &ownRomFolders_;
 };
 
 } // namespace tarnwick

@@ -32,6 +32,9 @@ public:
     // Returns the chosen file name, or nullopt when the user cancels.
     virtual std::optional<QString> openFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
+    // A folder dialog starting in `startFolder`; returns the chosen folder, or nullopt when the
+    // user cancels.
+    virtual std::optional<QString> folderName(const QString& title, const QString& startFolder) = 0;
     // Asks the desktop to open a document with its default application.
     virtual void openDocument(const QString& path) = 0;
 

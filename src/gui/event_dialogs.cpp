@@ -155,6 +155,8 @@ PersonDialog::PersonDialog(Editor& editor, QWidget* owner)
     addSpin(QStringLiteral("Unk2Spin"), QStringLiteral("Unknown2:"), 6, true);
     addSpin(QStringLiteral("Unk3Spin"), QStringLiteral("Unknown3:"), 8, true);
     setFlagDescriptions(editor.config().flagDescriptions());
+    connect(&editor, &Editor::dataFolderChanged, this,
+            [this] { setFlagDescriptions(editor_.config().flagDescriptions()); });
 
     connect(hidden_, &QCheckBox::clicked, this, [this](bool ticked) {
         editor_.setPersonHidden(ticked, when_->currentIndex());

@@ -82,6 +82,16 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     connect(&editor_, &Editor::eventTablesLoaded, this, &MainWindow::showEventTables);
     connect(mainBox_, &QComboBox::activated, this, &MainWindow::categoryChosen);
     connect(subBox_, &QComboBox::activated, this, &MainWindow::mapChosen);
+    connect(&editor_, &Editor::dataFolderChanged, this, [this] {
+        // Another catalogue: nothing is chosen and no map is shown.
+        fillCategories();
+        const QSignalBlocker blocker(subBox_);
+        subBox_->clear();
+        subBox_->setPlaceholderText(QString());
+        subBox_->setEnabled(false);
+        menuAction(QStringLiteral("SaveMapPic1"))->setEnabled(false);
+        menuAction(QStringLiteral("SaveTilesetPic1"))->setEnabled(false);
+    });
 }
 
 void MainWindow::categoryChosen() {
@@ -210,6 +220,10 @@ void MainWindow::buildMenu() {
             &QAction::triggered, this, &MainWindow::freeMemory);
     connect(addItem(tools, QStringLiteral("Ini editor..."), QStringLiteral("Inieditor1")),
             &QAction::triggered, this, [this] { showWindow(iniEditorWindow_); });
+    QAction* generate = addItem(tools, QStringLiteral("Generate Configuration from Rom..."),
+                                QStringLiteral("GenerateConfiguration1"));
+    generate->setEnabled(false);
+    connect(generate, &QAction::triggered, &editor_, [this] { editor_.generateConfiguration(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
@@ -327,8 +341,8 @@ void MainWindow::showCategories(const QStringList& categories) {
 
 void MainWindow::onRomLoaded() {
     mainBox_->setEnabled(true);
-    for (const char* name :
-         {"BlockEditor1", "MakeAllMartsFree1", "ShownStartMenuOptions1", "TryMap1"})
+    for (const char* name : {"BlockEditor1", "MakeAllMartsFree1", "ShownStartMenuOptions1",
+                             "TryMap1", "GenerateConfiguration1"})
         menuAction(QString::fromLatin1(name))->setEnabled(true);
 }
 

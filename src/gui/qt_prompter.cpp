@@ -91,6 +91,14 @@ std::optional<QString> QtPrompter::saveFileName(const FileDialogRequest& request
     return runFileDialog(request, true);
 }
 
+std::optional<QString> QtPrompter::folderName(const QString& title, const QString& startFolder) {
+    const QString folder =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
 void QtPrompter::openDocument(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

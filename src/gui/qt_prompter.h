@@ -15,6 +15,7 @@ public:
     Answer message(const QString& title, const QString& text, Icon icon, Buttons buttons) override;
     std::optional<QString> openFileName(const FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;
+    std::optional<QString> folderName(const QString& title, const QString& startFolder) override;
     void openDocument(const QString& path) override;
 
 private:

@@ -66,10 +66,11 @@ private Q_SLOTS:
         QCOMPARE(captions(menu(0)), (QStringList{"Load Rom...", "Save Rom", "Save Rom As...",
                                                  "Load Map...", "Save Map...", "Exit"}));
         QCOMPARE(captions(menu(1)), QStringList{"Grid"});
-        QCOMPARE(captions(menu(2)), (QStringList{"Block Editor...", "Save Map Pic...",
-                                                 "Save Tileset Pic...", "Make All Marts Free...",
-                                                 "Re-Build Events...", "Shown Start Menu Options",
-                                                 "Try Map...", "Free Memory", "Ini editor..."}));
+        QCOMPARE(captions(menu(2)),
+                 (QStringList{"Block Editor...", "Save Map Pic...", "Save Tileset Pic...",
+                              "Make All Marts Free...", "Re-Build Events...",
+                              "Shown Start Menu Options", "Try Map...", "Free Memory",
+                              "Ini editor...", "Generate Configuration from Rom..."}));
         QCOMPARE(captions(menu(3)), (QStringList{"Read Me...", "About..."}));
         const auto* startMenu = main.menuAction("ShownStartMenuOptions1")->menu();
         QCOMPARE(captions(startMenu), (QStringList{QString::fromUtf8("POKéDEX"), "POKEMON",
@@ -79,7 +80,7 @@ private Q_SLOTS:
         const QStringList disabledAtStart = {"BlockEditor1",    "SaveMapPic1",
                                              "SaveTilesetPic1", "MakeAllMartsFree1",
                                              "ReBuildEvents1",  "ShownStartMenuOptions1",
-                                             "TryMap1"};
+                                             "TryMap1",         "GenerateConfiguration1"};
         for (QAction* action : main.findChildren<QAction*>()) {
             if (action->objectName().isEmpty() || action->isSeparator() ||
                 startMenu->actions().contains(action))
@@ -134,8 +135,8 @@ private Q_SLOTS:
         QCOMPARE(main.statusPanelText(0), QString("Select map."));
         QVERIFY(main.findChild<QComboBox*>("MainBox")->isEnabled());
         QVERIFY(!main.findChild<QComboBox*>("SubBox")->isEnabled());
-        for (const char* name :
-             {"BlockEditor1", "MakeAllMartsFree1", "ShownStartMenuOptions1", "TryMap1"})
+        for (const char* name : {"BlockEditor1", "MakeAllMartsFree1", "ShownStartMenuOptions1",
+                                 "TryMap1", "GenerateConfiguration1"})
             QVERIFY2(main.menuAction(name)->isEnabled(), name);
         for (const char* name : {"SaveMapPic1", "SaveTilesetPic1", "ReBuildEvents1"})
             QVERIFY2(!main.menuAction(name)->isEnabled(), name);

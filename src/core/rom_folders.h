@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class QSettings;
+
+namespace tarnwick {
+
+// Which data folder belongs to which ROM file, and the ROMs for which a configuration was
+// already offered, kept in the user's settings between runs. Without settings (in tests) it
+// remembers for the life of the object only.
+class RomFolders {
+public:
+    explicit RomFolders(QSettings* settings = nullptr) : settings_(settings) {}
+
+    // The folder remembered for the ROM file, when it still exists; empty otherwise.
+    QString folderFor(const QString& romPath) const;
+    void remember(const QString& romPath, const QString& folder);
+    // Whether a configuration was offered for this ROM before; the offer is made once.
+    bool offered(const QString& romPath) const;
+    void rememberOffered(const QString& romPath);
+
+private:
+    QString value(const QString& group, const QString& romPath) const;
+    void setValue(const QString& group, const QString& romPath, const QString& value);
+
+    QSettings* settings_;
+    QHash<QString, QString> memory_;
+};
+
+} // namespace tarnwick
