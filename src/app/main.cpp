@@ -1,9 +1,12 @@
 #include "core/command_line.h"
+#include "core/config_generator.h"
+#include "core/rom_folders.h"
 #include "gui/application_windows.h"
 #include "startup_probe.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -29,15 +32,30 @@ int main(int argc, char* argv[]) {
                      qPrintable(tarnwick::usageText()));
         return 2;
     }
+    if (!commandLine.generateFolder.isEmpty()) {
+        // No window: a line per step on the standard output, problems on the error output.
+        return tarnwick::generateConfigCommand(
+            commandLine.generateFolder, commandLine.romPath,
+            [](const QString& line) { std::printf("%s\n", qPrintable(line)); },
+            [](const QString& line) { std::fprintf(stderr, "tarnwick: %s\n", qPrintable(line)); });
+    }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
 
-    const QDir dataFolder(commandLine.dataFolder.isEmpty() ? QApplication::applicationDirPath()
-                                                           : commandLine.dataFolder);
+    // The data folder: the one named, else the one remembered for the ROM, else the program's.
+    QSettings settings(QStringLiteral("Tarnwick"), QStringLiteral("Tarnwick"));
+    tarnwick::RomFolders romFolders(&settings);
+    QString folder = commandLine.dataFolder;
+    if (folder.isEmpty() && !commandLine.romPath.isEmpty())
+        folder = romFolders.folderFor(commandLine.romPath);
+    if (folder.isEmpty())
+        folder = QApplication::applicationDirPath();
+    const QDir dataFolder(folder);
     tarnwick::ApplicationWindows windows(QDir(dataFolder.absolutePath()));
+    windows.editor().setRomFolders(&romFolders);
     if (!commandLine.mapName.isEmpty() && !windows.editor().config().findMap(commandLine.mapName)) {
         std::fprintf(
             stderr, "tarnwick: No category of %s lists the map \"%s\".\n",
@@ -48,9 +66,13 @@ int main(int argc, char* argv[]) {
     QObject::connect(&windows.mainWindow(), &tarnwick::MainWindow::closed, &application,
                      &QApplication::quit, Qt::QueuedConnection);
     windows.mainWindow().show();
-    if (!commandLine.romPath.isEmpty() && windows.editor().loadRomFile(commandLine.romPath) &&
-        !commandLine.mapName.isEmpty())
-        windows.mainWindow().openMap(commandLine.mapName);
+    if (!commandLine.romPath.isEmpty() && windows.editor().loadRomFile(commandLine.romPath)) {
+        // The remembered folder is already in use; a Gold or Silver ROM without a configuration
+        // is offered one.
+        windows.editor().adoptDataFolder(commandLine.romPath, false);
+        if (!commandLine.mapName.isEmpty())
+            windows.mainWindow().openMap(commandLine.mapName);
+    }
     tarnwick::startup_probe::watchFirstPaint(
         commandLine.mapName.isEmpty()
             ? static_cast<QWidget*>(&windows.mainWindow())

@@ -672,13 +672,15 @@ int generateConfigCommand(const QString& folder, const QString& romPath,
     return 0;
 }
 
-bool configurationFitsRom(const RomMaps& maps, const std::vector<std::int32_t>& startOffsets) {
+bool configurationFitsRom(const RomMaps& maps, Config& config) {
     std::set<std::int64_t> starts;
     for (const RomMap& map : maps.maps)
         if (map.problem.isEmpty())
             starts.insert(map.blocks);
-    return std::any_of(startOffsets.begin(), startOffsets.end(),
-                       [&](std::int32_t offset) { return starts.count(offset) > 0; });
+    const QStringList names = config.mapsIni().sectionNames();
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+        return starts.count(config.mapRecord(name).startOffset) > 0;
+    });
 }
 
 } // namespace tarnwick

@@ -13,6 +13,8 @@
 
 namespace tarnwick {
 
+class Config;
+
 // A file of a generated configuration: its name relative to the data folder ("/" between
 // folders) and its bytes.
 struct GeneratedFile {
@@ -96,8 +98,8 @@ std::optional<QString> writeGeneratedConfig(const QDir& folder, const GeneratedC
 QString generatedSummary(const GeneratedConfig& config, const QString& folder);
 
 // Whether a configuration is one for this ROM: true when some of its map records start where
-// one of the ROM's maps keeps its cells.
-bool configurationFitsRom(const RomMaps& maps, const std::vector<std::int32_t>& startOffsets);
+// one of the ROM's maps keeps its cells. Stops at the first such record.
+bool configurationFitsRom(const RomMaps& maps, Config& config);
 
 // The command line's "--generate-config FOLDER ROM": reads the ROM file, writes its
 // configuration into the folder (refusing one that holds files of others) and reports a line

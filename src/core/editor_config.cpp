@@ -17,14 +17,6 @@ QString folderBeside(const QString& romPath) {
     return rom.absoluteDir().filePath(rom.fileName() + QStringLiteral(".tarnwick"));
 }
 
-// The start offsets of the configuration's map records.
-std::vector<std::int32_t> mapStarts(Config& config) {
-    std::vector<std::int32_t> starts;
-    for (const QString& name : config.mapsIni().sectionNames())
-        starts.push_back(config.mapRecord(name).startOffset);
-    return starts;
-}
-
 } // namespace
 
 std::optional<QString> Editor::generateInto(const QString& folder) {
@@ -101,7 +93,7 @@ void Editor::adoptDataFolder(const QString& romPath, bool followRemembered) {
         return;
     const auto maps = readRomMaps(rom_.bytes());
     if (!std::holds_alternative<RomMaps>(maps) ||
-        configurationFitsRom(std::get<RomMaps>(maps), mapStarts(config_)))
+        configurationFitsRom(std::get<RomMaps>(maps), config_))
         return;
     romFolders_->rememberOffered(romPath);
     const QString target = folderBeside(romPath);

@@ -1,3 +1,4 @@
+#include "core/config.h"
 #include "core/config_generator.h"
 #include "core/editor.h"
 #include "core/gold_silver.h"
@@ -494,8 +495,20 @@ TEST(GenerateConfig, FitsTheRomItWasMadeFrom) {
     SyntheticGoldRom rom;
     const auto maps = readRomMaps(rom.bytes());
     ASSERT_TRUE(std::holds_alternative<RomMaps>(maps));
-    EXPECT_TRUE(
-        configurationFitsRom(std::get<RomMaps>(maps), {0x1234, SyntheticGoldRom::kRouteBlocks}));
-    EXPECT_FALSE(configurationFitsRom(std::get<RomMaps>(maps), {0x24000, 0x242E0}));
-    EXPECT_FALSE(configurationFitsRom(std::get<RomMaps>(maps), {}));
+    struct Case {
+        QByteArray mapsIni;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"[A]\r\nStart Offset=$1234\r\n[B]\r\nStart offset=622592\r\n", true}, // $98000
+        {"[A]\r\nStart Offset=$24000\r\n[B]\r\nStart Offset=$242E0\r\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mapsIni.toStdString());
+        QTemporaryDir folder;
+        writeFile(QDir(folder.path()), "Maps.Ini", c.mapsIni);
+        Config config{QDir(folder.path())};
+        EXPECT_EQ(configurationFitsRom(std::get<RomMaps>(maps), config), c.fits);
+    }
 }
