@@ -178,10 +178,9 @@ void Editor::loadMap() {
 
 void Editor::updateMap() {
     const QSize size(map_.width * kBlockPixels, map_.height * kBlockPixels);
-    if (mapPicture_.size() != size) {
+    // Every square is drawn below, so a new picture needs no fill first.
+    if (mapPicture_.size() != size)
         mapPicture_ = QImage(size, QImage::Format_RGB32);
-        mapPicture_.fill(kEmptySquareColour);
-    }
     for (int row = 0; row < map_.height; ++row)
         for (int column = 0; column < map_.width; ++column)
             drawBlockSquare(mapPicture_, column * kBlockPixels, row * kBlockPixels,

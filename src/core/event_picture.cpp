@@ -54,17 +54,26 @@ EventPicture::EventPicture()
              makeIcon(QColor(154, 205, 50), QColor(0, 255, 255), kLetterP)} {}
 
 void EventPicture::update(const QImage& mapPicture, const EventTables& tables) {
-    picture_ = mapPicture.copy();
+    picture_ = mapPicture;
+    iconsToDraw_.clear();
     if (picture_.isNull())
         return;
     for (const EventKind kind : EventTables::kKinds)
         for (int number = 1; number <= tables.count(kind); ++number) {
             const EventRef event{kind, number};
-            drawIcon(kCellPixels * tables.x(event), kCellPixels * tables.y(event), icon(kind));
+            iconsToDraw_.push_back(
+                {kCellPixels * tables.x(event), kCellPixels * tables.y(event), kind});
         }
 }
 
-void EventPicture::drawIcon(int left, int top, const QImage& icon) {
+const QImage& EventPicture::picture() const {
+    for (const PlacedIcon& placed : iconsToDraw_)
+        drawIcon(placed.left, placed.top, icon(placed.kind));
+    iconsToDraw_.clear();
+    return picture_;
+}
+
+void EventPicture::drawIcon(int left, int top, const QImage& icon) const {
     Q_ASSERT(picture_.format() == QImage::Format_RGB32);
     const int firstRow = std::max(top, 0);
     const int lastRow = std::min(top + kIconSize, picture_.height());

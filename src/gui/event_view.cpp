@@ -6,8 +6,21 @@ namespace tarnwick {
 
 EventView::EventView(Editor& editor, QWidget* parent)
     : PictureView(editor, QStringLiteral("EventBox"), parent) {
-    connect(&editor_, &Editor::eventPictureChanged, this,
-            [this] { showPicture(editor_.eventPicture().rect()); });
+    connect(&editor_, &Editor::eventPictureChanged, this, [this] {
+        // A hidden view takes the picture when it is shown: asking for it draws it.
+        if (isVisible())
+            showPicture(editor_.eventPicture().rect());
+        else
+            pictureChanged_ = true;
+    });
+}
+
+void EventView::showEvent(QShowEvent* event) {
+    PictureView::showEvent(event);
+    if (pictureChanged_) {
+        pictureChanged_ = false;
+        showPicture(editor_.eventPicture().rect());
+    }
 }
 
 void EventView::mouseMoveEvent(QMouseEvent* event) {
