@@ -105,6 +105,32 @@ TEST_F(EditorEventsTest, ChoosingAMapReadsDrawsAndSavesItsEventsUnchanged) {
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
+TEST_F(EditorEventsTest, TheEventPictureShowsTheMapAsItWasAtItsLastUpdate) {
+    // The picture is drawn when first asked for; asked before or after a cell is painted, it
+    // shows the cell as it was when the map was chosen, until the Events page is shown again.
+    for (const bool askedBeforePainting : {true, false}) {
+        SCOPED_TRACE(askedBeforePainting);
+        ASSERT_TRUE(editor->chooseMap("Town"));
+        const QPoint inCell(9 * 64 + 10, 8 * 64 + 10); // no event on map cell (9, 8)
+        const QRgb before = editor->mapPicture().pixel(inCell);
+        if (askedBeforePainting) {
+            EXPECT_EQ(editor->eventPicture().pixel(inCell), before);
+        }
+        const int block = editor->cells().cell(8 * 10 + 9) == 5 ? 6 : 5;
+        editor->paletteMousePress(64 * (block - 1));
+        editor->mapMousePress(inCell.x(), inCell.y(), Editor::MouseButton::Left);
+        editor->mapMouseRelease();
+        ASSERT_NE(editor->mapPicture().pixel(inCell), before);
+
+        EXPECT_EQ(editor->eventPicture().pixel(inCell), before);
+        // Warp 1's icon on event cell (5, 3) lies over the map.
+        EXPECT_NE(editor->eventPicture().pixel(pixel(5), pixel(3)),
+                  editor->mapPicture().pixel(pixel(5), pixel(3)));
+        editor->showEventsPage();
+        EXPECT_EQ(editor->eventPicture().pixel(inCell), editor->mapPicture().pixel(inCell));
+    }
+}
+
 TEST_F(EditorEventsTest, MapsWithoutTablesOrWithSomeShowWhatTheyHave) {
     struct Case {
         const char* map;
