@@ -3,6 +3,7 @@
 //     build/bin/fuzz_make_seeds fuzz/corpus
 #include "core/config.h"
 #include "file_fixture.h"
+#include "gold_silver_fixture.h"
 #include "map_fixture.h"
 
 #include <QBuffer>
@@ -197,6 +198,18 @@ void mapFileSeeds() {
 
 } // namespace
 
+void generatorSeeds() {
+    // Mode 0: compressed graphics for the expander; other modes: patches of the Gold ROM, each a
+    // region number, an offset in it, a length - 1 and the bytes.
+    const SyntheticGoldRom rom;
+    writeSeed("generator", "expand-johto-graphics",
+              '\x00' + rom.bytes().mid(SyntheticGoldRom::kJohtoGraphics, 40));
+    writeSeed("generator", "unchanged", QByteArray("\x01", 1));
+    writeSeed("generator", "second-group-pointer", QByteArray("\x03\x00\x02\x01\x05\x41", 6));
+    writeSeed("generator", "town-size", QByteArray("\x03\x03\x01\x01\x40\x20", 6));
+    writeSeed("generator", "grass-group", QByteArray("\x01\x16\x00\x00\x07", 5));
+}
+
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     if (argc != 2) {
@@ -209,5 +222,6 @@ int main(int argc, char** argv) {
     romEditSeeds();
     clipboardSeeds();
     mapFileSeeds();
+    generatorSeeds();
     return 0;
 }
