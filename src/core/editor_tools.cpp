@@ -5,6 +5,8 @@
 #include "core/safe_file.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace tarnwick {
 
@@ -85,7 +87,11 @@ void Editor::showAbout() {
 }
 
 void Editor::openReadMe() {
-    prompter_.openDocument(config_.dataFolder().filePath(QStringLiteral("ReadMe.txt")));
+    // A data folder made from a ROM has no guide of its own: the program's folder has one.
+    const QString name = QStringLiteral("ReadMe.txt");
+    const QString own = config_.dataFolder().filePath(name);
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    prompter_.openDocument(!QFileInfo::exists(own) && QFileInfo::exists(program) ? program : own);
 }
 
 bool Editor::savePicture(const QImage& picture) {

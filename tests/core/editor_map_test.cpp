@@ -389,8 +389,20 @@ TEST_F(EditorMapTest, AboutAndReadMe) {
     EXPECT_EQ(lines[1], "");
     EXPECT_TRUE(lines[2].startsWith("Made by "));
     EXPECT_EQ(lines[2].mid(lines[2].indexOf("Thanks to")).count(','), 4);
+    // The data folder's guide, or the program's when the data folder has none.
+    fixture.writeText("ReadMe.txt", "guide");
     editor->openReadMe();
     EXPECT_EQ(prompter.openedDocuments, QStringList{fixture.dir().filePath("ReadMe.txt")});
+    QFile::remove(fixture.dir().filePath("ReadMe.txt"));
+    const QString programGuide =
+        QDir(QCoreApplication::applicationDirPath()).filePath("ReadMe.txt");
+    const bool made = !QFileInfo::exists(programGuide); // the build copies the demo's there
+    if (made)
+        writeFile(QDir(QCoreApplication::applicationDirPath()), "ReadMe.txt", "program guide");
+    editor->openReadMe();
+    EXPECT_EQ(prompter.openedDocuments.last(), programGuide);
+    if (made)
+        QFile::remove(programGuide);
 }
 
 TEST_F(EditorMapTest, ASecondRomKeepsTheMapAndReceivesItsCells) {
