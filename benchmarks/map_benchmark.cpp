@@ -1,6 +1,8 @@
 // Timings of the map work that runs inside a single user action: building a tileset, redrawing
 // a whole map, painting a cell and changing to a map whose tileset is built.
+#include "core/config_generator.h"
 #include "core/editor.h"
+#include "gold_silver_fixture.h"
 #include "map_fixture.h"
 #include "scripted_prompter.h"
 
@@ -210,6 +212,33 @@ void BM_ChooseLargeCategory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChooseLargeCategory)->Unit(benchmark::kMillisecond);
+
+// A Gold ROM of the game's size: 26 map groups with 361 maps, whose tilesets are all 29 ids.
+// Every map shares the town's attributes and every tileset Johto's graphics, so all of them are
+// read, expanded and drawn.
+static void BM_GenerateConfigOfAFullRom(benchmark::State& state) {
+    using tarnwick::testing::SyntheticGoldRom;
+    SyntheticGoldRom rom;
+    const int entries = 0x40ED + 2 * 26;
+    for (int g = 0; g < 26; ++g)
+        rom.word(SyntheticGoldRom::kGroupTable + 2 * g, entries + 9 * 14 * g);
+    rom.bytes().replace(0x97000, 12, rom.bytes().mid(0x94200, 12)); // attributes at 0x7000
+    for (int map = 0; map < 26 * 14; ++map)
+        rom.bytes(0x94000 + entries - 0x4000 + 9 * map,
+                  {0x25, map % 29, 1, 0x00, 0x70, 1, 0, 0, 0});
+    for (int id = 0; id < 29; ++id)
+        rom.bytes().replace(SyntheticGoldRom::kTilesetTable + 15 * id, 15,
+                            rom.bytes().mid(SyntheticGoldRom::kTilesetTable + 15, 15));
+    rom.balanceChecksum();
+    for (auto _ : state) {
+        auto result = generateConfig(rom.bytes(), {});
+        if (!std::holds_alternative<GeneratedConfig>(result) ||
+            std::get<GeneratedConfig>(result).maps != 25 * 14 + 11 ||
+            std::get<GeneratedConfig>(result).tilesets != 29)
+            state.SkipWithError("the configuration is not the full one");
+    }
+}
+BENCHMARK(BM_GenerateConfigOfAFullRom)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
