@@ -55,7 +55,11 @@ Prompter::Answer QtPrompter::message(const QString& title, const QString& text, 
     QMessageBox box(
         toQtIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
         buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_);
-    box.setDefaultButton(buttons == Buttons::YesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    // A warning's question defaults to No, so that Enter never does the risky thing.
+    const bool cautious = buttons == Buttons::YesNo && icon == Icon::Warning;
+    box.setDefaultButton(buttons == Buttons::Ok ? QMessageBox::Ok
+                         : cautious             ? QMessageBox::No
+                                                : QMessageBox::Yes);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -92,8 +96,7 @@ std::optional<QString> QtPrompter::saveFileName(const FileDialogRequest& request
 }
 
 std::optional<QString> QtPrompter::folderName(const QString& title, const QString& startFolder) {
-    const QString folder =
-        QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+    const QString folder = QFileDialog::getExistingDirectory(owner_, title, startFolder);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
