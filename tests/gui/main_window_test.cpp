@@ -1,4 +1,5 @@
 #include "core/patches.h"
+#include "gold_silver_fixture.h"
 #include "gui/application_windows.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"
@@ -155,6 +156,40 @@ private Q_SLOTS:
         QVERIFY(windows.secondaryWindows()[6]->isVisible());
         main.menuAction("Inieditor1")->trigger();
         QVERIFY(windows.secondaryWindows()[5]->isVisible());
+    }
+
+    void generatingAConfigurationSwitchesTheWindowsToIt() {
+        writeIni("HideShow.ini", "[Hidden/Shown]\r\n3=rival\r\n");
+        SyntheticGoldRom gold;
+        const QString romPath = writeFile(QDir(folder_.path()), "gold.gbc", gold.bytes());
+        ScriptedPrompter prompter;
+        ApplicationWindows windows(QDir(folder_.path()), &prompter);
+        MainWindow& main = windows.mainWindow();
+        auto* when = windows.secondaryWindows()[3]->findChild<QComboBox*>("WhenBox");
+        QCOMPARE(when->itemText(3), QString("rival"));
+
+        // Loading the ROM offers its own configuration beside it; the answer here is No.
+        prompter.fileNames.push_back(romPath);
+        prompter.answers.push_back(Prompter::Answer::No);
+        main.menuAction("LoadRom1")->trigger();
+        QVERIFY(prompter.lastText().startsWith(QString::fromUtf8("This is Pokémon Gold")));
+
+        const QString target = QDir(folder_.path()).filePath("generated");
+        prompter.fileNames.push_back(target);
+        prompter.answers.push_back(Prompter::Answer::Yes);
+        main.menuAction("GenerateConfiguration1")->trigger();
+        auto* mainBox = main.findChild<QComboBox*>("MainBox");
+        auto* subBox = main.findChild<QComboBox*>("SubBox");
+        QCOMPARE(mainBox->count(), 2);
+        QCOMPARE(mainBox->itemText(0), QString("NEW BARK TOWN"));
+        QCOMPARE(mainBox->currentIndex(), -1);
+        QVERIFY(!subBox->isEnabled());
+        QCOMPARE(when->itemText(3), QString("3"));
+        QVERIFY(!main.menuAction("Grid1")->isChecked());
+
+        QVERIFY(main.openMap("ROUTE 29 1"));
+        QCOMPARE(main.windowTitle(), QString("Tarnwick - ROUTE 29 1"));
+        QCOMPARE(main.findChild<QWidget*>("MapBox")->size(), QSize(3 * 64, 2 * 64));
     }
 
     void gridItemTogglesAndStoresTheSetting() {
