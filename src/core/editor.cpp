@@ -1,5 +1,6 @@
 #include "core/editor.h"
 
+#include "core/large_picture.h"
 #include "core/patches.h"
 
 #include <algorithm>
@@ -15,8 +16,8 @@ const QString Editor::kNoRomMessage =
 
 Editor::Editor(Config& config, Prompter& prompter, QObject* parent)
     : QObject(parent), config_(config), prompter_(prompter),
-      palettePicture_(BlockImageCache::kBlockSize, BlockImageCache::kBlockSize * kPaletteRows,
-                      QImage::Format_RGB32) {
+      palettePicture_(newLargePicture(
+          QSize(BlockImageCache::kBlockSize, BlockImageCache::kBlockSize * kPaletteRows))) {
     statusText_ = QStringLiteral("Click \"File/Load...\" to load rom.");
     grid_ = config_.grid();
     palettePicture_.fill(Qt::black);

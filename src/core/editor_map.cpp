@@ -1,6 +1,7 @@
 // Choosing a map, building its tileset, drawing and painting it.
 #include "core/editor.h"
 #include "core/hex_text.h"
+#include "core/large_picture.h"
 #include "core/map_picture.h"
 
 #include <QRegularExpression>
@@ -180,7 +181,7 @@ void Editor::updateMap() {
     const QSize size(map_.width * kBlockPixels, map_.height * kBlockPixels);
     // Every square is drawn below, so a new picture needs no fill first.
     if (mapPicture_.size() != size)
-        mapPicture_ = QImage(size, QImage::Format_RGB32);
+        mapPicture_ = newLargePicture(size);
     for (int row = 0; row < map_.height; ++row)
         for (int column = 0; column < map_.width; ++column)
             drawBlockSquare(mapPicture_, column * kBlockPixels, row * kBlockPixels,
