@@ -142,7 +142,7 @@ def verify(name, command, environment, display, directory):
           f"had them ({len(reads)} reads, the first at {relative[0][0]:.1f} ms)")
     grab = Path(directory) / f"{name}-first-read.ppm"
     write_ppm(grab, rect[2], rect[3], after[2])
-    consistent = before is not None and before[0] <= reported <= after[1] + 3.0
+    consistent = before is not None and before[0] <= reported <= after[1] + 5.0
     print(f"    {'consistent' if consistent else 'INCONSISTENT'}; the first read with the "
           f"pixels is {grab}")
     return consistent

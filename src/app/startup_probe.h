@@ -86,11 +86,13 @@ private:
             return;
         const QRect onScreen(watched_->mapToGlobal(visible.topLeft()), visible.size());
         QScreen* screen = watched_->screen();
+        // A one-pixel read is the shortest round trip; the whole part is compared after it.
+        screen->grabWindow(0, onScreen.x(), onScreen.y(), 1, 1);
+        const std::int64_t now = monotonicNanoseconds();
         const QImage shown =
             screen->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height())
                 .toImage()
                 .convertToFormat(QImage::Format_RGB32);
-        const std::int64_t now = monotonicNanoseconds();
         const QImage expected =
             watched_->grab(visible).toImage().convertToFormat(QImage::Format_RGB32);
         if (shown != expected) {
