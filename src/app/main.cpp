@@ -2,14 +2,46 @@
 #include "core/config_generator.h"
 #include "core/rom_folders.h"
 #include "gui/application_windows.h"
+#include "huge_heap.h"
 #include "startup_probe.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QSettings>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
+
+namespace {
+
+// Calls a function shortly after the widget's first paint has reached the screen.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* widget, std::function<void()> then)
+        : QObject(widget), then_(std::move(then)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            object->removeEventFilter(this);
+            // The paint is flushed to the screen after every widget has painted; a short pause
+            // leaves the window system time to show it first.
+            QTimer::singleShot(kPause, object, then_);
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kPause = 20;
+    std::function<void()> then_;
+};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    tarnwick::reserveHeapInHugePages();
     // The command line is read before any window system is opened, so that --help and the
     // error messages also work without a display.
     QStringList arguments;
@@ -54,7 +86,8 @@ int main(int argc, char* argv[]) {
     if (folder.isEmpty())
         folder = QApplication::applicationDirPath();
     const QDir dataFolder(folder);
-    tarnwick::ApplicationWindows windows(QDir(dataFolder.absolutePath()));
+    tarnwick::ApplicationWindows windows(QDir(dataFolder.absolutePath()), nullptr,
+                                         tarnwick::ApplicationWindows::Secondary::Later);
     windows.editor().setRomFolders(&romFolders);
     if (!commandLine.mapName.isEmpty() && !windows.editor().config().findMap(commandLine.mapName)) {
         std::fprintf(
@@ -73,6 +106,9 @@ int main(int argc, char* argv[]) {
         if (!commandLine.mapName.isEmpty())
             windows.mainWindow().openMap(commandLine.mapName);
     }
+    // The seven secondary windows are hidden at start: they are made just after the main window
+    // is first on screen, so that it shows sooner.
+    new AfterFirstPaint(&windows.mainWindow(), [&windows] { windows.createSecondaryWindows(); });
     tarnwick::startup_probe::watchFirstPaint(
         commandLine.mapName.isEmpty()
             ? static_cast<QWidget*>(&windows.mainWindow())

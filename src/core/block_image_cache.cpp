@@ -1,5 +1,7 @@
 #include "core/block_image_cache.h"
 
+#include "core/large_picture.h"
+
 #include <cstring>
 
 namespace tarnwick {
@@ -25,8 +27,17 @@ void BlockImageCache::build(int tileset, int blockCount, RomImage& rom,
     QImage tile;
     std::uint8_t tileNumber = 0; // keeps its value when a read finds no byte
     constexpr int tileSize = TileSheet::kTileSize;
+    // The tileset's images share one picture of all slots (2 MiB, in huge pages where the system
+    // offers them, so that building them costs one page fault rather than hundreds); each image
+    // keeps the shared picture alive, and a block editor's new image replaces its slot.
+    QImage shared = newLargePicture(QSize(kBlockSize, kBlockSize * kSlotCount));
+    const qsizetype bytesPerLine = shared.bytesPerLine();
+    uchar* pixels = shared.bits();
     for (int k = 0; k <= blockCount; ++k) {
-        QImage block(kBlockSize, kBlockSize, QImage::Format_RGB32);
+        QImage block(
+            pixels + bytesPerLine * kBlockSize * k, kBlockSize, kBlockSize, bytesPerLine,
+            QImage::Format_RGB32, [](void* holder) { delete static_cast<QImage*>(holder); },
+            new QImage(shared));
         for (int r = 0; r < kTilesPerBlockRow; ++r) {
             for (int c = 0; c < kTilesPerBlockRow; ++c) {
                 rom.readByte(tileNumber);

@@ -11,12 +11,20 @@
 
 namespace tarnwick {
 
-ApplicationWindows::ApplicationWindows(const QDir& dataFolder, Prompter* prompter)
+ApplicationWindows::ApplicationWindows(const QDir& dataFolder, Prompter* prompter,
+                                       Secondary secondary)
     : config_(dataFolder) {
     editor_ = std::make_unique<Editor>(config_, prompter ? *prompter : desktopPrompter_);
     mainWindow_ = std::make_unique<MainWindow>(*editor_);
     desktopPrompter_.setOwner(mainWindow_.get());
+    if (secondary == Secondary::Now)
+        createSecondaryWindows();
+}
 
+void ApplicationWindows::createSecondaryWindows() {
+    if (!secondary_.empty())
+        return;
+    mainWindow_->buildHiddenPages();
     QWidget* owner = mainWindow_.get();
     auto* warps = new WarpDialog(*editor_, owner);
     auto* signposts = new SignpostDialog(*editor_, owner);

@@ -15,14 +15,22 @@ namespace tarnwick {
 // created once in a fixed order (main window first) and kept until the program ends.
 class ApplicationWindows {
 public:
+    // When the seven secondary windows are made and the main window's hidden pages filled: with
+    // the main window, or later, by createSecondaryWindows() (the program does it once the main
+    // window is on screen, so that it shows sooner).
+    enum class Secondary { Now, Later };
+
     // Message boxes and dialogs go to `prompter`, or to the desktop's when it is null.
-    explicit ApplicationWindows(const QDir& dataFolder, Prompter* prompter = nullptr);
+    explicit ApplicationWindows(const QDir& dataFolder, Prompter* prompter = nullptr,
+                                Secondary secondary = Secondary::Now);
     ~ApplicationWindows();
 
     MainWindow& mainWindow() { return *mainWindow_; }
     Editor& editor() { return *editor_; }
     // The seven secondary windows in creation order.
     const std::vector<QWidget*>& secondaryWindows() const { return secondary_; }
+    // Makes them and fills the hidden pages, the first time it is called.
+    void createSecondaryWindows();
 
 private:
     Config config_;

@@ -13,9 +13,21 @@
 #include <QSpinBox>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tarnwick {
+
 namespace {
+
+int longestSpeciesName() {
+    static const int longest = [] {
+        qsizetype characters = 0;
+        for (const QString& name : speciesNames())
+            characters = std::max(characters, name.size());
+        return static_cast<int>(characters);
+    }();
+    return longest;
+}
 
 struct TimeOfDayLook {
     const char* group;
@@ -56,7 +68,22 @@ void pauseRepainting(int milliseconds) {
     }
 }
 
-EncounterPage::EncounterPage(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
+EncounterPage::EncounterPage(Editor& editor, QWidget* parent, bool buildNow)
+    : QWidget(parent), editor_(editor) {
+    editor_.setPause(pauseRepainting);
+    if (buildNow)
+        build();
+}
+
+void EncounterPage::showEvent(QShowEvent* event) {
+    build();
+    QWidget::showEvent(event);
+}
+
+void EncounterPage::build() {
+    if (built_)
+        return;
+    built_ = true;
     noData_ = new QLabel(
         QStringLiteral("Sorry this map hasn't wild Pok\u00E9mon data or it isn't found yet."),
         this);
@@ -80,7 +107,6 @@ EncounterPage::EncounterPage(Editor& editor, QWidget* parent) : QWidget(parent),
     connect(&editor_, &Editor::encountersLoaded, this, &EncounterPage::showTables);
     connect(&editor_, &Editor::encounterSlotChanged, this, &EncounterPage::showSlot);
     connect(&editor_, &Editor::encounterSlotChosen, this, &EncounterPage::showChosenSlot);
-    editor_.setPause(pauseRepainting);
     showTables();
 }
 
@@ -111,14 +137,14 @@ QGroupBox* EncounterPage::buildTimeOfDay(TimeOfDay time, QWidget* parent) {
 
     auto* boxes = new QGridLayout;
     boxes->addWidget(new QLabel(QStringLiteral("Pok\u00E9mon:"), controls.group), 0, 0);
-    controls.species = new GradientComboBox(kSpeciesStart, controls.group, Qt::white);
+    auto* species = new GradientComboBox(kSpeciesStart, controls.group, Qt::white);
+    controls.species = species;
     controls.species->setObjectName(QString::fromLatin1(look.combo));
     controls.species->addItems(speciesNames());
     controls.species->setCurrentIndex(-1);
     controls.species->setEnabled(false);
     // A drop-down of 20 rows rather than a popup the height of the screen.
-    controls.species->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    controls.species->setMaxVisibleItems(20);
+    species->setLongList(20, longestSpeciesName());
     boxes->addWidget(controls.species, 0, 1);
     boxes->addWidget(new QLabel(QStringLiteral("Level:"), controls.group), 1, 0);
     controls.level = new QSpinBox(controls.group);

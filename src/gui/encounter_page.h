@@ -18,7 +18,15 @@ namespace tarnwick {
 class EncounterPage : public QWidget {
     Q_OBJECT
 public:
-    explicit EncounterPage(Editor& editor, QWidget* parent = nullptr);
+    // With `buildNow` false the page stays empty until build() or until it is first shown: the
+    // program fills it once the main window is on screen.
+    explicit EncounterPage(Editor& editor, QWidget* parent = nullptr, bool buildNow = true);
+
+    // Makes the controls and shows the current tables, the first time it is called.
+    void build();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct TimeControls {
@@ -36,6 +44,7 @@ private:
     void showChosenSlot(TimeOfDay time);
 
     Editor& editor_;
+    bool built_ = false;
     QLabel* noData_ = nullptr;
     std::array<TimeControls, 3> times_;
     QGroupBox* randomize_ = nullptr;

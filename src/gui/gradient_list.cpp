@@ -67,6 +67,21 @@ GradientComboBox::GradientComboBox(QColor start, QWidget* parent, QColor end)
         list->setUniformItemSizes(true);
 }
 
+void GradientComboBox::setLongList(int rows, int widestText) {
+    setMaxVisibleItems(rows);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(widestText);
+    dropDown_ = true;
+}
+
+void GradientComboBox::showPopup() {
+    // The drop-down form is a style setting, made when the list is first opened: setting a
+    // style on a widget costs more than the rest of making it.
+    if (dropDown_ && styleSheet().isEmpty())
+        setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    QComboBox::showPopup();
+}
+
 void GradientComboBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionComboBox option;

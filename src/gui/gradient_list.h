@@ -44,6 +44,12 @@ public:
     explicit GradientComboBox(QColor start, QWidget* parent = nullptr, QColor end = Qt::white);
 
     QColor startColour() const { return start_; }
+    // A long list: it drops down `rows` rows at a time instead of a popup as high as the
+    // screen, and the box is as wide as `widestText` characters, so that its size needs no
+    // measuring of every entry.
+    void setLongList(int rows, int widestText);
+
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +57,7 @@ protected:
 private:
     QColor start_;
     QColor end_;
+    bool dropDown_ = false;
 };
 
 } // namespace tarnwick

@@ -113,6 +113,10 @@ void MainWindow::mapChosen() {
         editor_.hasMap() && subBox_->currentIndex() < 0 ? editor_.currentMap().name : QString());
 }
 
+void MainWindow::buildHiddenPages() {
+    encounterPage_->build();
+}
+
 bool MainWindow::openMap(const QString& name) {
     const std::optional<Config::MapPlace> place = editor_.config().findMap(name);
     if (!place)
@@ -298,7 +302,9 @@ void MainWindow::buildPages() {
             editor_.showEventsPage();
     });
 
-    pages_->addTab(new EncounterPage(editor_), QStringLiteral("Wild Pok\u00E9mons"));
+    // Filled once the window is on screen, or when first shown.
+    encounterPage_ = new EncounterPage(editor_, nullptr, false);
+    pages_->addTab(encounterPage_, QStringLiteral("Wild Pok\u00E9mons"));
     column->addWidget(pages_, 1);
 
     progress_ = new QProgressBar(central);

@@ -16,6 +16,8 @@ class QGroupBox;
 
 namespace tarnwick {
 
+class EncounterPage;
+
 // The main window: the two map lists, the "Map", "Events" and "Wild Pokémons" pages, the menu,
 // the progress bar and the status bar. It turns clicks into Editor calls and shows what the
 // Editor holds.
@@ -33,6 +35,8 @@ public:
     // Replaces the category box's items (the Ini editor's list); nothing is selected.
     void showCategories(const QStringList& categories);
     QString statusPanelText(int panel) const;
+    // Fills the pages that are hidden at start (the Wild Pokémons page), if not done yet.
+    void buildHiddenPages();
     // Chooses the category that lists the map, then the map, as a user would in the two boxes.
     // Returns false when no category lists it or the map is refused.
     bool openMap(const QString& name);
@@ -76,6 +80,7 @@ private:
     QWidget* iniEditorWindow_ = nullptr;
     QWidget* eventBuilderWindow_ = nullptr;
     QLabel* sorryLabel_ = nullptr;
+    EncounterPage* encounterPage_ = nullptr;
     QScrollArea* eventScroll_ = nullptr;
 };
 

@@ -80,6 +80,30 @@ TEST(BlockImageCache, ReleaseKeepsOnlyTheNamedTileset) {
     EXPECT_EQ(cache.releaseAllExcept(50), 0);
 }
 
+TEST(BlockImageCache, ImagesOutliveTheirTilesetAndCopiesStayApart) {
+    // A tileset's images share one picture: a copy taken from the cache must keep its pixels
+    // when the tileset is released or rebuilt, and a change to the copy must not reach the cache.
+    MapFixture fixture;
+    fixture.writeBlockTable(0x100, 10);
+    RomImage rom(fixture.rom);
+    const TileSheet sheet = loadedSheet(fixture);
+    BlockImageCache cache;
+    cache.build(4, 10, rom, 0x100, sheet);
+    QImage kept = *cache.image(4, 7);
+    QImage changed = *cache.image(4, 8);
+    changed.setPixel(5, 5, qRgb(1, 2, 3));
+    EXPECT_EQ(cache.image(4, 8)->pixel(5, 5), expectedBlockPixel(8, 5, 5));
+    cache.setImage(4, 9, changed);
+    EXPECT_EQ(cache.image(4, 9)->pixel(5, 5), qRgb(1, 2, 3));
+    EXPECT_EQ(cache.image(4, 10)->pixel(5, 5), expectedBlockPixel(10, 5, 5));
+
+    EXPECT_EQ(cache.releaseAllExcept(0), 11);
+    cache.build(4, 3, rom, 0x100, sheet);
+    for (const QPoint p : {QPoint(0, 0), QPoint(63, 63), QPoint(40, 50)})
+        EXPECT_EQ(kept.pixel(p), expectedBlockPixel(7, p.x(), p.y()));
+    EXPECT_EQ(changed.pixel(5, 5), qRgb(1, 2, 3));
+}
+
 TEST(TileSheet, TilesOutsideASmallSheetArePlain) {
     MapFixture fixture;
     const TileSheet sheet = loadedSheet(fixture, fixtureSheet(40, 16)); // tiles 0, 1 and half of 2

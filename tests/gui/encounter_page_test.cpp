@@ -73,6 +73,13 @@ private Q_SLOTS:
         QCOMPARE(list->item(0)->text(), QString("Pikachu, 255"));
         // The day list is not chosen yet: its boxes stay disabled.
         QVERIFY(!child<QSpinBox>("DayLevel")->isEnabled());
+
+        // The species list drops down 20 rows, not a popup as high as the screen.
+        species->showPopup();
+        QVERIFY(species->view()->isVisible());
+        QCOMPARE(species->maxVisibleItems(), 20);
+        QVERIFY(species->view()->height() <= 21 * species->view()->sizeHintForRow(0));
+        species->hidePopup();
     }
 
     void theRandomizerFillsEveryRowAndLeavesTheLastSelected() {

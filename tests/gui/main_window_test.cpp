@@ -192,6 +192,32 @@ private Q_SLOTS:
         QCOMPARE(main.findChild<QWidget*>("MapBox")->size(), QSize(3 * 64, 2 * 64));
     }
 
+    void theProgramMakesItsHiddenWindowsAfterTheMainWindow() {
+        // As the program starts: the main window first, the rest once it is on screen.
+        ApplicationWindows windows(QDir(folder_.path()), nullptr,
+                                   ApplicationWindows::Secondary::Later);
+        MainWindow& main = windows.mainWindow();
+        QVERIFY(windows.secondaryWindows().empty());
+        QVERIFY(!main.findChild<QComboBox*>("MorningCombo"));
+        QVERIFY(main.menuAction("LoadRom1"));
+
+        windows.createSecondaryWindows();
+        QCOMPARE(windows.secondaryWindows().size(), size_t{7});
+        QVERIFY(main.findChild<QComboBox*>("MorningCombo"));
+        QCOMPARE(windows.secondaryWindows()[0]->objectName(), QString("BlockEditorForm"));
+        windows.createSecondaryWindows();
+        QCOMPARE(windows.secondaryWindows().size(), size_t{7});
+
+        // Shown before that, the Wild Pokémons page fills itself.
+        ApplicationWindows early(QDir(folder_.path()), nullptr,
+                                 ApplicationWindows::Secondary::Later);
+        auto* pages = early.mainWindow().findChild<QTabWidget*>("TabbedNotebook1");
+        early.mainWindow().show();
+        pages->setCurrentIndex(2);
+        QVERIFY(early.mainWindow().findChild<QComboBox*>("NightCombo"));
+        QVERIFY(early.mainWindow().findChild<QLabel*>("Label1")->isVisible());
+    }
+
     void gridItemTogglesAndStoresTheSetting() {
         ScriptedPrompter prompter;
         ApplicationWindows windows(QDir(folder_.path()), &prompter);
