@@ -291,15 +291,9 @@ void readGrass(const QByteArray& rom, int address, const QString& region,
     const std::int64_t end = bankEnd(at);
     for (;;) {
         const auto group = byteAt(rom, at);
-        if (!group || at >= end) {
-            warnings << QStringLiteral("The %1 grass table runs past the end of its bank; the "
-                                       "entries before that are kept.")
-                            .arg(region);
+        if (group == 0xFF && at < end)
             return;
-        }
-        if (*group == 0xFF)
-            return;
-        if (at + kGrassEntrySize > end || at + kGrassEntrySize > rom.size()) {
+        if (at + kGrassEntrySize > end || !inOneBank(rom, at, kGrassEntrySize)) {
             warnings << QStringLiteral("The %1 grass table runs past the end of its bank; the "
                                        "entries before that are kept.")
                             .arg(region);

@@ -404,6 +404,11 @@ TEST(GenerateConfig, BrokenMapsAndTilesetsAreLeftOutByName) {
          {7, 7},
          "The Kanto grass table names map 7 of group 7",
          3},
+        {"grass table without its end mark",
+         SyntheticGoldRom::kKantoGrass + 47,
+         {0x00},
+         "The Kanto grass table runs past the end of its bank",
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
