@@ -2,6 +2,7 @@
 
 #include "core/bitmap_file.h"
 #include "core/config.h"
+#include "core/native_file_name.h"
 #include "core/rom_image.h"
 #include "core/safe_file.h"
 #include "core/windows1252.h"
@@ -9,10 +10,14 @@
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <set>
+#include <sys/stat.h>
 
 namespace tarnwick {
 
@@ -550,6 +555,13 @@ std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
     return result;
 }
 
+namespace {
+
+// The folder a generation writes into before its files are put in place.
+constexpr QLatin1String kStagingPrefix(".tarnwick-staging-");
+
+} // namespace
+
 GeneratorOptions existingOptions(const QDir& folder) {
     Config config(folder);
     GeneratorOptions options;
@@ -571,6 +583,10 @@ QStringList foreignEntries(const QDir& folder) {
         const QString name = entry.fileName();
         if (entry.isFile() && !entry.isSymLink() && own.contains(name, Qt::CaseInsensitive))
             continue;
+        // What an interrupted write of the program's own leaves behind.
+        if (name.startsWith(kStagingPrefix) || (name.endsWith(QLatin1String(".lock")) &&
+                                                own.contains(name.chopped(5), Qt::CaseInsensitive)))
+            continue;
         if (entry.isDir() && !entry.isSymLink() &&
             name.compare(QLatin1String("Tiles"), Qt::CaseInsensitive) == 0) {
             for (const QFileInfo& inner : QDir(entry.filePath()).entryInfoList(filters, QDir::Name))
@@ -585,10 +601,35 @@ QStringList foreignEntries(const QDir& folder) {
     return foreign;
 }
 
-std::optional<QString> writeGeneratedConfig(const QDir& folder, const GeneratedConfig& config) {
-    if (!QDir().mkpath(folder.filePath(QStringLiteral("Tiles"))))
-        return QStringLiteral("Unable to make the folder %1")
-            .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Tiles"))));
+namespace {
+
+bool sameFile(const QString& a, const QString& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(nativeFileName(a).constData(), &first) == 0 &&
+           ::stat(nativeFileName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+bool renameFile(const QString& from, const QString& to) {
+    return ::rename(nativeFileName(from).constData(), nativeFileName(to).constData()) == 0;
+}
+
+// The folders of `path` that do not exist yet, outermost first.
+QStringList missingFolders(const QString& path) {
+    QStringList missing;
+    for (QDir dir(path); !dir.exists();) {
+        missing.prepend(dir.absolutePath());
+        if (!dir.cdUp() || dir.isRoot())
+            break;
+    }
+    return missing;
+}
+
+} // namespace
+
+std::optional<QString> writeGeneratedConfig(const QDir& folder, const GeneratedConfig& config,
+                                            const QString& protectedFile) {
     // Existing files are replaced under the names they have, whatever their letter case.
     Config existing(folder);
     const QHash<QString, QString> bound = {
@@ -598,11 +639,73 @@ std::optional<QString> writeGeneratedConfig(const QDir& folder, const GeneratedC
         {QStringLiteral("Pokémons.ini"), existing.pokemonIni().path()},
         {QStringLiteral("Events.ini"), existing.eventsIni().path()},
         {QStringLiteral("HideShow.ini"), existing.hideShowIni().path()}};
-    for (const GeneratedFile& file : config.files) {
-        const QString path = bound.value(file.name, folder.filePath(file.name));
-        if (auto problem = writeFileSafely(path, file.content))
-            return problem;
+    QStringList targets;
+    for (const GeneratedFile& file : config.files)
+        targets << bound.value(file.name, folder.filePath(file.name));
+    if (!protectedFile.isEmpty()) {
+        for (const QString& target : targets)
+            if (sameFile(target, protectedFile))
+                return QStringLiteral("The ROM file %1 is where the configuration's file %2 goes; "
+                                      "nothing was written. Choose another folder.")
+                    .arg(QDir::toNativeSeparators(displayFileName(protectedFile)),
+                         QDir::toNativeSeparators(target));
     }
+
+    // Everything is written beside the folder's files first and put in place only when all of
+    // it was written, so that a full disk leaves the folder as it was.
+    const QStringList made = missingFolders(folder.filePath(QStringLiteral("Tiles")));
+    const auto removeMadeFolders = [&made] {
+        for (auto folderName = made.crbegin(); folderName != made.crend(); ++folderName)
+            QDir().rmdir(*folderName);
+    };
+    if (!QDir().mkpath(folder.filePath(QStringLiteral("Tiles"))))
+        return QStringLiteral("Unable to make the folder %1")
+            .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Tiles"))));
+    QTemporaryDir staging(folder.filePath(kStagingPrefix + QStringLiteral("XXXXXX")));
+    if (!staging.isValid()) {
+        removeMadeFolders();
+        return QStringLiteral("Unable to make a folder in %1: %2")
+            .arg(QDir::toNativeSeparators(folder.path()), staging.errorString());
+    }
+    const QDir stage(staging.path());
+    const int count = static_cast<int>(config.files.size());
+    const auto stagedName = [&stage](int i) { return stage.filePath(QString::number(i)); };
+    for (int i = 0; i < count; ++i) {
+        if (auto problem =
+                writeFileSafely(stagedName(i), config.files[static_cast<size_t>(i)].content)) {
+            staging.remove();
+            removeMadeFolders();
+            return problem->replace(QDir::toNativeSeparators(stagedName(i)),
+                                    QDir::toNativeSeparators(targets[i]));
+        }
+    }
+
+    // Renames within one folder need no room on the disk; the old files wait in the staging
+    // folder until every new one is in place, and go back when one cannot be put there.
+    const auto keptName = [&stage](int i) {
+        return stage.filePath(QStringLiteral("old-%1").arg(i));
+    };
+    std::vector<bool> kept(static_cast<size_t>(count), false);
+    for (int i = 0; i < count; ++i) {
+        const bool exists = fileKind(targets[i]) != FileKind::Missing;
+        const bool moved = (!exists || renameFile(targets[i], keptName(i))) &&
+                           renameFile(stagedName(i), targets[i]);
+        kept[static_cast<size_t>(i)] = exists;
+        if (moved)
+            continue;
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        for (int undone = i; undone >= 0; --undone) {
+            if (undone < i)
+                renameFile(targets[undone], stagedName(undone));
+            if (kept[static_cast<size_t>(undone)])
+                renameFile(keptName(undone), targets[undone]);
+        }
+        staging.remove();
+        removeMadeFolders();
+        return QStringLiteral("Cannot put %1 in place: %2. The folder was left as it was.")
+            .arg(QDir::toNativeSeparators(targets[i]), reason);
+    }
+    staging.remove();
     return std::nullopt;
 }
 
@@ -657,7 +760,7 @@ int generateConfigCommand(const QString& folder, const QString& romPath,
     const GeneratedConfig& config = std::get<GeneratedConfig>(result);
     for (const QString& warning : config.warnings)
         out(QStringLiteral("Warning: ") + warning);
-    if (auto problem = writeGeneratedConfig(dir, config)) {
+    if (auto problem = writeGeneratedConfig(dir, config, romPath)) {
         error(*problem);
         return 1;
     }

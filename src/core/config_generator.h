@@ -90,9 +90,12 @@ QStringList foreignEntries(const QDir& folder);
 // The entries named one after another: at most eight, then how many more.
 QString entryList(const QStringList& entries, const QString& separator = QStringLiteral(", "));
 
-// Writes every file of the configuration into `folder` (made when missing), each through a
-// temporary file renamed over its target. Stops at the first failure and returns its text.
-std::optional<QString> writeGeneratedConfig(const QDir& folder, const GeneratedConfig& config);
+// Writes every file of the configuration into `folder` (made when missing): all of them into a
+// staging folder inside it first, then each renamed over its target. On any failure the folder
+// is left as it was and the returned text says why. `protectedFile` (the ROM) is never
+// overwritten: a folder where it lies under the name of a generated file is refused.
+std::optional<QString> writeGeneratedConfig(const QDir& folder, const GeneratedConfig& config,
+                                            const QString& protectedFile = {});
 
 // The one-line summary of a generated configuration.
 QString generatedSummary(const GeneratedConfig& config, const QString& folder);

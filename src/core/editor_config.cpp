@@ -44,7 +44,7 @@ std::optional<QString> Editor::generateInto(const QString& folder) {
         return std::nullopt;
     }
     const GeneratedConfig& config = std::get<GeneratedConfig>(result);
-    if (auto problem = writeGeneratedConfig(dir, config)) {
+    if (auto problem = writeGeneratedConfig(dir, config, romFileName_)) {
         prompter_.error(*problem);
         return std::nullopt;
     }

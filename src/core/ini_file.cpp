@@ -4,9 +4,12 @@
 #include "core/windows1252.h"
 
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSet>
+#include <QThread>
 #include <vector>
 
 // How the files are read and written:
@@ -455,6 +458,34 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
 
 namespace {
 
+// Waits a little for another copy's write to end; a write takes milliseconds.
+std::optional<QString> takeLock(QLockFile& lock) {
+    constexpr int kPatienceMs = 3000;
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock.tryLock(0)) {
+        // No lock file can be made where the file itself cannot be written (a read-only
+        // folder, a full disk), so no other copy can write there either: the write goes on and
+        // says why it fails.
+        if (lock.error() != QLockFile::LockFailedError)
+            return std::nullopt;
+        if (waited.elapsed() >= kPatienceMs) {
+            qint64 pid = 0;
+            QString host, application;
+            lock.getLockInfo(&pid, &host, &application);
+            return QStringLiteral("Another program (%1, process %2) has been changing this file "
+                                  "for more than %3 seconds. Try again when it is done; if no "
+                                  "such program runs, delete \"%4\".")
+                .arg(application.isEmpty() ? QStringLiteral("unknown") : application)
+                .arg(pid)
+                .arg(kPatienceMs / 1000)
+                .arg(lock.fileName());
+        }
+        QThread::msleep(2);
+    }
+    return std::nullopt;
+}
+
 // Sets each key of `section` in the document, adding the section or the key where missing.
 void putEntries(IniDocument& document, const QString& sectionName,
                 const QList<std::pair<QString, QString>>& entries) {
@@ -500,6 +531,13 @@ bool IniFile::replaceSection(const std::optional<QString>& erased, const QString
             return false;
     }
 
+    // Another running copy may change the file between this read and the write: the lock
+    // keeps the whole read-change-write of each copy apart, so neither loses the other's.
+    QLockFile lock(lockFileName(path_));
+    if (const auto problem = takeLock(lock)) {
+        error_ = QStringLiteral("Unable to write to %1\n%2").arg(path_, *problem);
+        return false;
+    }
     FileState state;
     IniDocument document = IniDocument::load(path_, state);
     if (state == FileState::Unreadable) {
@@ -514,8 +552,18 @@ bool IniFile::replaceSection(const std::optional<QString>& erased, const QString
         return true;
     putEntries(document, sectionName, entries);
 
-    if (writeFileSafely(path_, document.bytes())) {
-        error_ = QStringLiteral("Unable to write to %1").arg(path_);
+    const QByteArray bytes = document.bytes();
+    // A file the reader would refuse reads as empty: every record in it would be lost.
+    if (bytes.size() > kMaxFileBytes) {
+        error_ = QStringLiteral("Unable to write to %1\nThe file would be %2 bytes long, and an "
+                                "INI file can be at most %3 bytes long.")
+                     .arg(path_)
+                     .arg(bytes.size())
+                     .arg(kMaxFileBytes);
+        return false;
+    }
+    if (const auto problem = writeFileSafely(path_, bytes)) {
+        error_ = QStringLiteral("Unable to write to %1\n%2").arg(path_, *problem);
         return false;
     }
     return true;

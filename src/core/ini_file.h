@@ -58,7 +58,10 @@ public:
     QStringList keyNames(const QString& section) const;
 
     // Writes return false when the write was refused; errorString() then tells why
-    // ("Unable to write to <path>", or why a name cannot be stored).
+    // ("Unable to write to <path>" and the reason on a line of its own, or why a name cannot be
+    // stored). Each write holds the file's lock file for its read, change and write, so that
+    // two running copies writing one file lose none of each other's changes. A write whose
+    // result would exceed kMaxFileBytes is refused and changes nothing.
     bool writeString(const QString& section, const QString& key, const QString& value);
     // Several keys of one section, in order, as one write of the file: all or none are stored.
     bool writeStrings(const QString& section, const QList<std::pair<QString, QString>>& entries);
@@ -76,6 +79,11 @@ private:
     QString path_;
     QString error_;
 };
+
+// The lock file that keeps the writes of two running copies to one INI file apart.
+inline QString lockFileName(const QString& iniPath) {
+    return iniPath + QStringLiteral(".lock");
+}
 
 // The lenient integer reader of the configuration files; nullopt when the text is no integer.
 std::optional<std::int32_t> parseIniInteger(const QString& text);

@@ -3,13 +3,16 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace tarnwick {
 
-// Writes `content` to a temporary file in the target's folder and renames it over the target,
-// so that the target is either the old file or the complete new one. Returns an error text that
-// names the path when the write fails; the old file is then left as it was.
+// Writes `content` to a temporary file in the target's folder, checks every step (write, sync to
+// the disk, close) and only then renames it over the target, so that the target is either the
+// old file, untouched, or the complete new one. A symbolic link is followed: the file it names
+// is replaced. Returns an error text that names the path and the system's reason ("No space left
+// on device") when the write fails.
 std::optional<QString> writeFileSafely(const QString& path, const QByteArray& content);
 
 // Reads a whole regular file of at most `maximumBytes` bytes into `content`. Anything that is
@@ -19,5 +22,12 @@ std::optional<QString> writeFileSafely(const QString& path, const QByteArray& co
 // returned text names the path.
 std::optional<QString> readRegularFile(const QString& path, std::int64_t maximumBytes,
                                        const QString& what, QByteArray& content);
+
+// The steps of a safe write, for tests that make one of them fail as a full or broken disk
+// would.
+enum class WriteStep { Create, Write, Sync, Close, Rename };
+// While set, each step of each write asks the hook; a non-zero answer fails that step with that
+// error number. Pass an empty function to end it.
+void setWriteFaultForTesting(std::function<int(WriteStep, const QString& path)> hook);
 
 } // namespace tarnwick

@@ -378,7 +378,7 @@ TEST_F(IniFileTest, RefusedWriteReportsThePathAndCreatesNothing) {
     const QString path = folder.path("no/such/Main.Ini");
     IniFile ini(path);
     EXPECT_FALSE(ini.writeString("A", "k", "v"));
-    EXPECT_EQ(ini.errorString(), "Unable to write to " + path);
+    EXPECT_EQ(ini.errorString().section(QLatin1Char('\n'), 0, 0), "Unable to write to " + path);
     EXPECT_FALSE(QDir(folder.path("no")).exists());
     EXPECT_TRUE(ini.eraseSection("A")) << "nothing to erase in a file that does not exist";
 }
@@ -388,9 +388,9 @@ TEST_F(IniFileTest, RefusedWriteOverADirectoryLeavesItAlone) {
     const QString path = folder.path("Main.Ini");
     IniFile ini(path);
     EXPECT_FALSE(ini.writeString("A", "k", "v"));
-    EXPECT_EQ(ini.errorString(), "Unable to write to " + path);
+    EXPECT_EQ(ini.errorString().section(QLatin1Char('\n'), 0, 0), "Unable to write to " + path);
     EXPECT_FALSE(ini.eraseSection("A"));
-    EXPECT_EQ(ini.errorString(), "Unable to write to " + path);
+    EXPECT_EQ(ini.errorString().section(QLatin1Char('\n'), 0, 0), "Unable to write to " + path);
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(QDir(folder.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"Main.Ini"}));
@@ -409,7 +409,8 @@ TEST_F(IniFileTest, RefusedWriteToAReadOnlyFolderKeepsTheOldFile) {
         GTEST_SKIP() << "permissions do not stop this user (root)";
     }
     EXPECT_FALSE(ini.writeString("A", "k", "2"));
-    EXPECT_EQ(ini.errorString(), "Unable to write to " + ini.path());
+    EXPECT_EQ(ini.errorString().section(QLatin1Char('\n'), 0, 0),
+              "Unable to write to " + ini.path());
     QFile::setPermissions(folder.path(""), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(bytes(), original);
 }
