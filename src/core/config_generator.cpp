@@ -618,10 +618,12 @@ bool renameFile(const QString& from, const QString& to) {
 // The folders of `path` that do not exist yet, outermost first.
 QStringList missingFolders(const QString& path) {
     QStringList missing;
-    for (QDir dir(path); !dir.exists();) {
-        missing.prepend(dir.absolutePath());
-        if (!dir.cdUp() || dir.isRoot())
+    for (QString folder = QDir(path).absolutePath(); fileKind(folder) == FileKind::Missing;) {
+        missing.prepend(folder);
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
             break;
+        folder = parent;
     }
     return missing;
 }

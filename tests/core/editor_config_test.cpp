@@ -3,7 +3,10 @@
 #include "gold_silver_fixture.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"
+#include "core/safe_file.h"
+#include "small_disk.h"
 
+#include <QDirIterator>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -245,4 +248,105 @@ TEST(GenerateCommand, ReportsEachStepAndRefusesBadInputWithoutWriting) {
     for (const char* folder : {"a", "b", "c"})
         EXPECT_FALSE(QFileInfo::exists(top.filePath(folder))) << folder;
     EXPECT_FALSE(QFileInfo::exists(top.filePath("Main.Ini")));
+}
+
+namespace {
+
+// Every file under a folder with its bytes, to see that a failed generation changed nothing.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), readFile(path));
+    }
+    return files;
+}
+
+int generateQuietly(const QString& folder, const QString& romPath, QStringList& errors) {
+    errors.clear();
+    return generateConfigCommand(
+        folder, romPath, [](const QString&) {}, [&](const QString& l) { errors << l; });
+}
+
+} // namespace
+
+TEST(GenerateCommand, AGenerationThatFailsLeavesTheFolderAsItWas) {
+    QTemporaryDir root;
+    const QDir top(root.path());
+    SyntheticGoldRom gold;
+    const QString romPath = writeFile(top, "gold.gbc", gold.bytes());
+    const QString target = top.filePath("out");
+    QStringList errors;
+    ASSERT_EQ(generateQuietly(target, romPath, errors), 0);
+    // An older configuration the user already has, with a grid setting of its own.
+    writeFile(QDir(target), "Main.Ini", "[Old]\r\n1=OLD MAP\r\n");
+    const QMap<QString, QByteArray> before = snapshot(target);
+
+    // Each of the seven files failing in turn (the flag descriptions are kept), the INI files
+    // first and the tile sheets last.
+    for (int failing = 1; failing <= 7; ++failing) {
+        SCOPED_TRACE(failing);
+        int writes = 0;
+        setWriteFaultForTesting([&](WriteStep step, const QString&) {
+            return step == WriteStep::Write && ++writes == failing ? ENOSPC : 0;
+        });
+        EXPECT_EQ(generateQuietly(target, romPath, errors), 1);
+        setWriteFaultForTesting({});
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("No space left on device")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(target)) << errors[0].toStdString();
+        EXPECT_EQ(snapshot(target), before);
+    }
+
+    // A new folder that cannot be filled is not left behind either.
+    setWriteFaultForTesting([](WriteStep step, const QString&) {
+        return step == WriteStep::Sync ? EIO : 0;
+    });
+    EXPECT_EQ(generateQuietly(top.filePath("new/inner"), romPath, errors), 1);
+    setWriteFaultForTesting({});
+    EXPECT_FALSE(QFileInfo::exists(top.filePath("new")));
+}
+
+TEST(GenerateCommand, AFullDiskSaysSoAndChangesNothing) {
+    SmallDisk disk(1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
+    QTemporaryDir root;
+    SyntheticGoldRom gold;
+    const QString romPath = writeFile(QDir(root.path()), "gold.gbc", gold.bytes());
+    QStringList errors;
+    const QString target = disk.path("data");
+    QDir().mkpath(target);
+    writeFile(QDir(target), "Main.Ini", "[Old]\r\n1=OLD MAP\r\n");
+    // Room for the INI files and one of the two tile sheets only.
+    disk.fill(100 * 1024);
+    const QMap<QString, QByteArray> before = snapshot(target);
+    EXPECT_EQ(generateQuietly(target, romPath, errors), 1);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("No space left on device")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("Tiles/Tileset")) << errors[0].toStdString();
+    EXPECT_EQ(snapshot(target), before);
+    disk.makeRoom();
+    EXPECT_EQ(generateQuietly(target, romPath, errors), 0)
+        << errors.join('\n').toStdString();
+}
+
+TEST(GenerateCommand, NeverWritesOverTheRomItReads) {
+    QTemporaryDir root;
+    const QDir top(root.path());
+    SyntheticGoldRom gold;
+    for (const char* name : {"Main.Ini", "maps.ini", "Tiles/Tileset06.bmp"}) {
+        SCOPED_TRACE(name);
+        const QDir folder(top.filePath(QString::fromLatin1(name).section('/', 0, 0) + "-dir"));
+        QDir().mkpath(folder.filePath("Tiles"));
+        const QString romPath = writeFile(folder, name, gold.bytes());
+        ASSERT_FALSE(romPath.isEmpty());
+        QStringList errors;
+        EXPECT_EQ(generateQuietly(folder.path(), romPath, errors), 1);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("is where the configuration's file")) << errors[0].toStdString();
+        EXPECT_TRUE(readFile(romPath) == gold.bytes());
+    }
 }

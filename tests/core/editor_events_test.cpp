@@ -1,6 +1,7 @@
 #include "core/editor.h"
 #include "core/map_file.h"
 #include "core/patches.h"
+#include "core/safe_file.h"
 #include "editor_fixture.h"
 
 #include <QSignalSpy>
@@ -431,4 +432,60 @@ TEST_F(EditorEventsTest, MapFilesCarryCellsEventsAndEncountersBackAndForth) {
     EXPECT_EQ(prompter.lastText(), "Huh?");
     EXPECT_EQ(prompter.shown.last().title, "");
     EXPECT_EQ(prompter.dialogs.size(), dialogs);
+}
+
+TEST_F(EditorEventsTest, AWriteTheDiskRefusesChangesNothingAndSaysWhy) {
+    writeEvents("[Town]\nWarps=3\nWarp offset=100\nSingposts=2\nSingpost offset=200\n"
+                "Peoples=4\nPeople offset=300\n");
+    const QByteArray ini = readFile(config->eventsIni().path());
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    // A painted cell, so that a save has something to write.
+    editor->mapMouseMove(10, 10);
+    editor->mapMousePress(10, 10, Editor::MouseButton::Left);
+    editor->mapMouseRelease();
+    const QString mapFile = fixture.dir().filePath("town.map");
+    writeFile(fixture.dir(), "town.map", "old map file");
+
+    struct Case {
+        const char* what;
+        const char* failingFile;
+        std::function<bool()> run;
+        QString path;
+        QByteArray old;
+        bool imageStays; // a save first writes the edits into the image, as it should
+    };
+    const Case cases[] = {
+        {"Re-Build Events", "Events.ini", [&] { return editor->rebuildEvents({2, 1, 1}); },
+         config->eventsIni().path(), ini, true},
+        {"Save Rom", ".gbc", [&] { return editor->saveRom(); }, romPath, fixture.rom, false},
+        {"Save Map...", ".map",
+         [&] {
+             prompter.fileNames = {mapFile};
+             return editor->saveMapFile();
+         },
+         mapFile, "old map file", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const WriteStep step : {WriteStep::Write, WriteStep::Sync, WriteStep::Close}) {
+            prompter.shown.clear();
+            const QByteArray image = editor->rom().bytes();
+            setWriteFaultForTesting([&](WriteStep failing, const QString& path) {
+                return failing == step && path.endsWith(QLatin1String(c.failingFile)) ? ENOSPC
+                                                                                     : 0;
+            });
+            EXPECT_FALSE(c.run());
+            setWriteFaultForTesting({});
+            ASSERT_FALSE(prompter.shown.isEmpty());
+            EXPECT_EQ(prompter.shown.last().title, "Error");
+            EXPECT_TRUE(prompter.lastText().contains("No space left on device"))
+                << prompter.lastText().toStdString();
+            for (const auto& shown : prompter.shown)
+                EXPECT_NE(shown.text, "Done!");
+            EXPECT_TRUE(readFile(c.path) == c.old);
+            if (c.imageStays) {
+                EXPECT_TRUE(editor->rom().bytes() == image);
+            }
+        }
+    }
 }
