@@ -210,6 +210,12 @@ void generatorSeeds() {
     writeSeed("generator", "grass-group", QByteArray("\x01\x16\x00\x00\x07", 5));
 }
 
+void fileNameSeeds() {
+    writeSeed("file_name", "utf8", "/roms/pok\xC3\xA9mon.gbc");
+    writeSeed("file_name", "latin1", "/roms/gold\xE9.gbc");
+    writeSeed("file_name", "overlong", "a\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80z");
+}
+
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     if (argc != 2) {
@@ -223,5 +229,6 @@ int main(int argc, char** argv) {
     clipboardSeeds();
     mapFileSeeds();
     generatorSeeds();
+    fileNameSeeds();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "core/command_line.h"
 #include "core/config_generator.h"
+#include "core/native_file_name.h"
 #include "core/rom_folders.h"
 #include "gui/application_windows.h"
 #include "huge_heap.h"
@@ -44,9 +45,8 @@ int main(int argc, char* argv[]) {
     tarnwick::reserveHeapInHugePages();
     // The command line is read before any window system is opened, so that --help and the
     // error messages also work without a display.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    // File names are taken as the system gives them, bytes that are not UTF-8 included.
+    const QStringList arguments = tarnwick::argumentsFromNative(argc - 1, argv + 1);
     const tarnwick::CommandLine commandLine = tarnwick::parseCommandLine(arguments);
     if (commandLine.showHelp) {
         std::fputs(qPrintable(tarnwick::usageText()), stdout);

@@ -172,22 +172,42 @@ void CatalogueEditor::selectMap(int index) {
     Q_EMIT changed();
 }
 
-void CatalogueEditor::saveMapRecord() {
-    if (reportWrite(config_.saveMapRecord(maps_.selectedText(), map), config_.mapsIni()))
-        maps_.replaceSelected(map.name);
+bool CatalogueEditor::saveMapRecord() {
+    if (!reportWrite(config_.saveMapRecord(maps_.selectedText(), map), config_.mapsIni()))
+        return false;
+    maps_.replaceSelected(map.name);
+    return true;
 }
 
 void CatalogueEditor::saveMap() {
     map.name = entryName(map.name);
     if (!maps_.hasSelection() || refuseName(map.name, QStringLiteral("map")))
         return;
-    // The event entry follows the map to its new name.
-    if (events_.selectName(maps_.selectedText())) {
-        deleteEvent();
-        newEvent();
-        saveEvent();
+    // The event entry follows the map to its new name (its "Delete", ">>New" and "Save" as one
+    // write), and the record is written after it. The first write refused ends the operation,
+    // with the files and the lists as they were.
+    const QString oldName = maps_.selectedText();
+    const bool hasEvents = events_.selectName(oldName);
+    QList<std::pair<QString, QString>> oldEvents;
+    if (hasEvents) {
+        oldEvents = config_.eventEntryText(oldName);
+        if (!reportWrite(config_.moveEventEntry(oldName, map.name, event), config_.eventsIni())) {
+            Q_EMIT changed();
+            return;
+        }
     }
-    saveMapRecord();
+    if (!reportWrite(config_.saveMapRecord(oldName, map), config_.mapsIni())) {
+        if (hasEvents)
+            config_.restoreEventEntry(map.name, oldName, oldEvents);
+        Q_EMIT changed();
+        return;
+    }
+    if (hasEvents) {
+        events_.removeSelected();
+        events_.add(map.name);
+        events_.selectName(map.name);
+    }
+    maps_.replaceSelected(map.name);
     Q_EMIT changed();
 }
 
@@ -320,6 +340,13 @@ void CatalogueEditor::paste(const QString& text) {
     // Pasted text is data: a name a section cannot carry is refused before anything changes.
     if (lines.size() >= 2 && refuseName(lines[1], QStringLiteral("map")))
         return;
+    pasteLines(lines);
+    // However early the text ends, the fields show at once what it set, so that a "New" or a
+    // "Save" afterwards writes what the user sees.
+    Q_EMIT changed();
+}
+
+void CatalogueEditor::pasteLines(const QStringList& lines) {
     // Each step needs its line; a text that ends sooner ends the paste there.
     const auto line = [&lines](int number) -> const QString* {
         return number <= lines.size() ? &lines[number - 1] : nullptr;
@@ -356,7 +383,10 @@ void CatalogueEditor::paste(const QString& text) {
                    Prompter::Icon::Question)) {
         return;
     }
-    saveMapRecord();
+    if (!saveMapRecord()) {
+        Q_EMIT changed();
+        return;
+    }
     Q_EMIT changed();
 
     if (!line(8) || *line(8) == kClipboardNoEvents)

@@ -114,7 +114,10 @@ Q_SIGNALS:
 private:
     bool refuseName(const QString& name, const QString& what);
     bool reportWrite(bool written, const IniFile& file);
-    void saveMapRecord(); // the record part of "Save" under the map list's selection
+    // "Paste" from its second line on: each step as far as the lines go.
+    void pasteLines(const QStringList& lines);
+    // The record part of "Save" under the map list's selection; false when it was refused.
+    bool saveMapRecord();
 
     Config& config_;
     Prompter& prompter_;

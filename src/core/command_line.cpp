@@ -1,5 +1,7 @@
 #include "core/command_line.h"
 
+#include "core/native_file_name.h"
+
 #include <QFileInfo>
 
 namespace tarnwick {
@@ -79,6 +81,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 QString checkCommandLinePaths(const CommandLine& commandLine) {
     if (!commandLine.dataFolder.isEmpty()) {
         const QFileInfo folder(commandLine.dataFolder);
+        if (hasForeignBytes(commandLine.dataFolder))
+            return QStringLiteral("The data folder \"%1\" has a name that is not UTF-8 text; "
+                                  "rename it or choose another.")
+                .arg(displayFileName(commandLine.dataFolder));
         if (!folder.exists())
             return QStringLiteral("The data folder \"%1\" does not exist.")
                 .arg(commandLine.dataFolder);
@@ -87,11 +93,16 @@ QString checkCommandLinePaths(const CommandLine& commandLine) {
                 .arg(commandLine.dataFolder);
     }
     if (!commandLine.romPath.isEmpty()) {
-        const QFileInfo rom(commandLine.romPath);
-        if (!rom.exists())
-            return QStringLiteral("The ROM file \"%1\" does not exist.").arg(commandLine.romPath);
-        if (!rom.isFile())
-            return QStringLiteral("\"%1\" is not a file.").arg(commandLine.romPath);
+        const QString shown = displayFileName(commandLine.romPath);
+        switch (fileKind(commandLine.romPath)) {
+        case FileKind::Missing:
+            return QStringLiteral("The ROM file \"%1\" does not exist.").arg(shown);
+        case FileKind::RegularFile:
+            break;
+        case FileKind::Folder:
+        case FileKind::Other:
+            return QStringLiteral("\"%1\" is not a file.").arg(shown);
+        }
     }
     return {};
 }

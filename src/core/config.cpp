@@ -197,9 +197,18 @@ EventFields Config::eventFields(const QString& name) const {
             hexForm(location.signpostOffset),        hexForm(location.personOffset)};
 }
 
-bool Config::saveEventEntry(const QString& name, const EventFields& fields) {
+QList<std::pair<QString, QString>> Config::eventEntryText(const QString& name) const {
+    const IniSection section = events_.readSection(name);
+    QList<std::pair<QString, QString>> entries;
+    for (const QString& key : section.keyNames())
+        entries.append({key, section.readString(key)});
+    return entries;
+}
+
+bool Config::moveEventEntry(const QString& oldName, const QString& newName,
+                            const EventFields& fields) {
     return events_.replaceSection(
-        name, name,
+        oldName, newName,
         {{kWarps, QString::number(fields.warps)},
          {kSignposts, QString::number(fields.signposts)},
          {kPeople, QString::number(fields.people)},

@@ -120,7 +120,18 @@ public:
     // the hex form.
     EventFields eventFields(const QString& name) const;
     // Erases the entry and writes the counts in decimal, then the addresses as "$" and text.
-    bool saveEventEntry(const QString& name, const EventFields& fields);
+    bool saveEventEntry(const QString& name, const EventFields& fields) {
+        return moveEventEntry(name, name, fields);
+    }
+    // Erases the entry `oldName` and writes the fields as the entry `newName`, in one write.
+    bool moveEventEntry(const QString& oldName, const QString& newName, const EventFields& fields);
+    // An entry's keys and values exactly as the file has them, and writing them back in place of
+    // the entry `erased`: how a move is undone when the next write of an operation fails.
+    QList<std::pair<QString, QString>> eventEntryText(const QString& name) const;
+    bool restoreEventEntry(const QString& erased, const QString& name,
+                           const QList<std::pair<QString, QString>>& entries) {
+        return events_.replaceSection(erased, name, entries);
+    }
     bool deleteEventEntry(const QString& name) { return events_.eraseSection(name); }
     // The encounter entry's "Start Offset" in the hex form; written back as "$" and the text,
     // keeping the section's other keys.

@@ -2,6 +2,7 @@
 
 #include "core/bitmap_file.h"
 #include "core/config.h"
+#include "core/map_grid.h"
 #include "core/native_file_name.h"
 #include "core/rom_image.h"
 #include "core/safe_file.h"
@@ -131,6 +132,14 @@ QString readMapData(const QByteArray& rom, std::int64_t entry, RomMap& map) {
     map.blocks = romOffset(blocksBank, blocksAddress);
     if (map.width == 0 || map.height == 0)
         return QStringLiteral("it is %1 x %2 blocks").arg(map.width).arg(map.height);
+    // The editor's cell buffer holds at most this many; a group pointer aimed at the wrong
+    // entry reads sizes of any kind.
+    if (map.width * map.height > MapGrid::kCapacity)
+        return QStringLiteral("it is %1 x %2 blocks, %3 cells, and a map can have at most %4")
+            .arg(map.width)
+            .arg(map.height)
+            .arg(map.width * map.height)
+            .arg(MapGrid::kCapacity);
     if (!inOneBank(rom, map.blocks, std::int64_t{map.width} * map.height))
         return QStringLiteral("its %1 x %2 blocks at bank %3, address %4 lie outside the ROM")
             .arg(map.width)

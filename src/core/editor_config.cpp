@@ -2,6 +2,7 @@
 
 #include "core/config_generator.h"
 #include "core/editor.h"
+#include "core/native_file_name.h"
 
 #include <QFileInfo>
 
@@ -14,7 +15,9 @@ namespace {
 // The folder a ROM's own configuration goes to: "<ROM file name>.tarnwick" beside it.
 QString folderBeside(const QString& romPath) {
     const QFileInfo rom(romPath);
-    return rom.absoluteDir().filePath(rom.fileName() + QStringLiteral(".tarnwick"));
+    // A folder Qt can open, whatever bytes the ROM's own name holds.
+    return displayFileName(
+        rom.absoluteDir().filePath(rom.fileName() + QStringLiteral(".tarnwick")));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/rom_folders.h"
 
+#include "core/native_file_name.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -12,8 +14,11 @@ namespace {
 // A ROM is known by its absolute path, "/" and all, made one settings key.
 QString keyOf(const QString& group, const QString& romPath) {
     const QFileInfo rom(romPath);
-    const QString path = rom.exists() ? rom.canonicalFilePath() : rom.absoluteFilePath();
-    return group + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(path));
+    // Qt's file classes cannot resolve a name with bytes that are not UTF-8; its bytes are the
+    // key then.
+    const QString path = !hasForeignBytes(romPath) && rom.exists() ? rom.canonicalFilePath()
+                                                                   : rom.absoluteFilePath();
+    return group + QLatin1Char('/') + QString::fromLatin1(nativeFileName(path).toPercentEncoding());
 }
 
 const QString kFolders = QStringLiteral("DataFolders");

@@ -1,4 +1,5 @@
 #include "core/catalogue_editor.h"
+#include "core/safe_file.h"
 
 #include "fixtures/ini_fixture.h"
 #include "scripted_prompter.h"
@@ -243,4 +244,64 @@ TEST_F(CatalogueEditorTest, CopyAndPasteCarryTheRecordAndTheEventEntry) {
     EXPECT_TRUE(prompter.lastText().contains("cannot be stored"));
     EXPECT_EQ(folder.read("Maps.Ini"), withPadded);
     EXPECT_TRUE(withPadded.startsWith(maps));
+}
+
+TEST_F(CatalogueEditorTest, SaveMapStopsAtTheFirstRefusedWriteAndChangesNoList) {
+    selectMap("Zeta");
+    editor->map.name = "Zeta Town";
+    const QByteArray maps = folder.read("Maps.Ini");
+    const QByteArray events = folder.read("Events.ini");
+    const QStringList mapList = editor->maps().entries();
+    const QStringList eventList = editor->events().entries();
+    struct Case {
+        const char* what;
+        QStringList unwritable;
+    };
+    const Case cases[] = {
+        {"both files", {"Events.ini", "Maps.Ini"}},
+        {"the map records only", {"Maps.Ini"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.shown.clear();
+        setWriteFaultForTesting([&](WriteStep step, const QString& path) {
+            for (const QString& name : c.unwritable)
+                if (step == WriteStep::Write && path.endsWith(name))
+                    return EACCES;
+            return 0;
+        });
+        editor->saveMap();
+        setWriteFaultForTesting({});
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_TRUE(prompter.lastText().startsWith("Unable to write to " +
+                                                   folder.dir().filePath(c.unwritable[0])))
+            << prompter.lastText().toStdString();
+        EXPECT_EQ(editor->maps().entries(), mapList);
+        EXPECT_EQ(editor->events().entries(), eventList);
+        EXPECT_EQ(editor->maps().selectedText(), "Zeta");
+        EXPECT_EQ(folder.read("Maps.Ini"), maps);
+        EXPECT_EQ(config->eventLocation("Zeta").warpOffset, 0x9A6D2);
+        EXPECT_EQ(config->eventLocation("Zeta Town").warpCount, 0);
+    }
+    // Nothing refused: both move.
+    editor->saveMap();
+    EXPECT_EQ(editor->events().entries(), QStringList({"Zeta Town"}));
+    EXPECT_EQ(config->eventLocation("Zeta Town").warpOffset, 0x9A6D2);
+    EXPECT_EQ(config->mapRecord("Zeta Town").startOffset, 0x100);
+}
+
+TEST_F(CatalogueEditorTest, AShortPasteShowsWhatItSetBeforeItEnds) {
+    selectMap("Alpha");
+    QSignalSpy changed(editor.get(), &CatalogueEditor::changed);
+    QString startShown, widthShown;
+    QObject::connect(editor.get(), &CatalogueEditor::changed, [&] {
+        startShown = editor->map.startAddress;
+        widthShown = QString::number(editor->map.width);
+    });
+    editor->paste("Tarnwick Clipboard Data\r\nSHORT PASTE MAP\r\nABC\r\n13\r\n");
+    EXPECT_FALSE(changed.isEmpty());
+    // What the window last showed is what the fields hold, and nothing was written.
+    EXPECT_EQ(startShown, "ABC");
+    EXPECT_EQ(widthShown, "13");
+    EXPECT_EQ(config->mapRecord("SHORT PASTE MAP").width, 0);
 }

@@ -376,6 +376,12 @@ TEST(GenerateConfig, BrokenMapsAndTilesetsAreLeftOutByName) {
          "group 1) is left out: its "
          "4 x 3 blocks at bank $90",
          2},
+        {"more cells than a map can have",
+         0x94201,
+         {50, 70},
+         "NEW BARK TOWN 1 (map 1 of group 1) is left out: it is 70 x 50 blocks, 3500 cells, and "
+         "a map can have at most 3001",
+         2},
         {"attributes in a bank past the ROM",
          0x940FA,
          {0x90},

@@ -1,9 +1,9 @@
 #include "core/config_generator.h"
 #include "core/editor.h"
+#include "core/safe_file.h"
 #include "gold_silver_fixture.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"
-#include "core/safe_file.h"
 #include "small_disk.h"
 
 #include <QDirIterator>
@@ -301,9 +301,8 @@ TEST(GenerateCommand, AGenerationThatFailsLeavesTheFolderAsItWas) {
     }
 
     // A new folder that cannot be filled is not left behind either.
-    setWriteFaultForTesting([](WriteStep step, const QString&) {
-        return step == WriteStep::Sync ? EIO : 0;
-    });
+    setWriteFaultForTesting(
+        [](WriteStep step, const QString&) { return step == WriteStep::Sync ? EIO : 0; });
     EXPECT_EQ(generateQuietly(top.filePath("new/inner"), romPath, errors), 1);
     setWriteFaultForTesting({});
     EXPECT_FALSE(QFileInfo::exists(top.filePath("new")));
@@ -329,8 +328,7 @@ TEST(GenerateCommand, AFullDiskSaysSoAndChangesNothing) {
     EXPECT_TRUE(errors[0].contains("Tiles/Tileset")) << errors[0].toStdString();
     EXPECT_EQ(snapshot(target), before);
     disk.makeRoom();
-    EXPECT_EQ(generateQuietly(target, romPath, errors), 0)
-        << errors.join('\n').toStdString();
+    EXPECT_EQ(generateQuietly(target, romPath, errors), 0) << errors.join('\n').toStdString();
 }
 
 TEST(GenerateCommand, NeverWritesOverTheRomItReads) {
@@ -346,7 +344,8 @@ TEST(GenerateCommand, NeverWritesOverTheRomItReads) {
         QStringList errors;
         EXPECT_EQ(generateQuietly(folder.path(), romPath, errors), 1);
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors[0].contains("is where the configuration's file")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains("is where the configuration's file"))
+            << errors[0].toStdString();
         EXPECT_TRUE(readFile(romPath) == gold.bytes());
     }
 }

@@ -455,7 +455,10 @@ TEST_F(EditorEventsTest, AWriteTheDiskRefusesChangesNothingAndSaysWhy) {
         bool imageStays; // a save first writes the edits into the image, as it should
     };
     const Case cases[] = {
-        {"Re-Build Events", "Events.ini", [&] { return editor->rebuildEvents({2, 1, 1}); },
+        {"Re-Build Events", "Events.ini",
+         [&] {
+             return editor->rebuildEvents({2, 1, 1});
+         },
          config->eventsIni().path(), ini, true},
         {"Save Rom", ".gbc", [&] { return editor->saveRom(); }, romPath, fixture.rom, false},
         {"Save Map...", ".map",
@@ -471,8 +474,7 @@ TEST_F(EditorEventsTest, AWriteTheDiskRefusesChangesNothingAndSaysWhy) {
             prompter.shown.clear();
             const QByteArray image = editor->rom().bytes();
             setWriteFaultForTesting([&](WriteStep failing, const QString& path) {
-                return failing == step && path.endsWith(QLatin1String(c.failingFile)) ? ENOSPC
-                                                                                     : 0;
+                return failing == step && path.endsWith(QLatin1String(c.failingFile)) ? ENOSPC : 0;
             });
             EXPECT_FALSE(c.run());
             setWriteFaultForTesting({});

@@ -1,0 +1,28 @@
+// File names as the system gives them: any bytes come back as the same bytes, and what is shown
+// of them is valid text.
+//
+// Input: the bytes of a file name.
+#include "core/native_file_name.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace tarnwick;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString name = fileNameFromNative(bytes);
+    if (nativeFileName(name) != bytes)
+        std::abort();
+    const QString shown = displayFileName(name);
+    if (hasForeignBytes(shown) || shown.toUtf8().isEmpty() != bytes.isEmpty())
+        std::abort();
+    // A name that is valid UTF-8 is what Qt itself makes of it.
+    if (!hasForeignBytes(name) && name != QString::fromUtf8(bytes))
+        std::abort();
+    return 0;
+}
