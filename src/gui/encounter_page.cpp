@@ -1,4 +1,5 @@
 #include "gui/encounter_page.h"
+#include "gui/number_field.h"
 
 #include "gui/gradient_list.h"
 
@@ -51,7 +52,7 @@ const QColor kSlotEnd(128, 128, 128);
 const QColor kSpeciesStart(255, 155, 0);
 
 QSpinBox* rangeBox(const QString& objectName, int value, QWidget* parent) {
-    auto* box = new QSpinBox(parent);
+    auto* box = new NumberField(parent);
     box->setObjectName(objectName);
     box->setRange(1, 255);
     box->setValue(value);
@@ -147,7 +148,7 @@ QGroupBox* EncounterPage::buildTimeOfDay(TimeOfDay time, QWidget* parent) {
     species->setLongList(20, longestSpeciesName());
     boxes->addWidget(controls.species, 0, 1);
     boxes->addWidget(new QLabel(QStringLiteral("Level:"), controls.group), 1, 0);
-    controls.level = new QSpinBox(controls.group);
+    controls.level = new NumberField(controls.group);
     controls.level->setObjectName(QString::fromLatin1(look.level));
     controls.level->setStatusTip(QStringLiteral("Pok\u00E9mon's level"));
     controls.level->setRange(1, 255);

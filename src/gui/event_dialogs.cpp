@@ -1,4 +1,5 @@
 #include "gui/event_dialogs.h"
+#include "gui/number_field.h"
 
 #include "core/gradient.h"
 
@@ -50,7 +51,7 @@ EventDialog::EventDialog(Editor& editor, EventKind kind, const QString& objectNa
 
 QSpinBox* EventDialog::addSpin(const QString& objectName, const QString& label, int index,
                                bool bounded) {
-    auto* box = new QSpinBox(fields_);
+    auto* box = new NumberField(fields_);
     box->setObjectName(objectName);
     // Unbounded boxes take any integer; the record keeps its low 8 bits.
     if (bounded)
@@ -205,7 +206,7 @@ EventBuilderWindow::EventBuilderWindow(Editor& editor, QWidget* owner)
     countFrame->setFrameShape(QFrame::StyledPanel);
     auto* countGrid = new QGridLayout(countFrame);
     const auto addCount = [&](const QString& objectName, const QString& label) {
-        auto* box = new QSpinBox(countFrame);
+        auto* box = new NumberField(countFrame);
         box->setObjectName(objectName);
         box->setRange(0, EventTables::kMaxRecords);
         const int row = countGrid->rowCount();

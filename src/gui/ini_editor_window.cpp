@@ -1,4 +1,5 @@
 #include "gui/ini_editor_window.h"
+#include "gui/number_field.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -68,9 +69,10 @@ void showText(QLineEdit* edit, const QString& text) {
     }
 }
 
-void showValue(QSpinBox* spin, int value) {
-    const QSignalBlocker blocker(spin);
-    spin->setValue(value);
+// A pasted number shows as it is, also outside the field's range.
+void showValue(NumberField* field, int value) {
+    const QSignalBlocker blocker(field);
+    field->showNumber(value);
 }
 
 } // namespace
@@ -298,9 +300,9 @@ QLineEdit* IniEditorWindow::addEdit(const QString& objectName, int width, QWidge
     return edit;
 }
 
-QSpinBox* IniEditorWindow::addSpin(const QString& objectName, int minimum, int maximum,
-                                   QWidget* parent) {
-    auto* spin = new QSpinBox(parent);
+NumberField* IniEditorWindow::addSpin(const QString& objectName, int minimum, int maximum,
+                                      QWidget* parent) {
+    auto* spin = new NumberField(parent);
     spin->setObjectName(objectName);
     spin->setRange(minimum, maximum);
     spin->setFixedWidth(kSpinWidth);

@@ -9,9 +9,10 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QSpinBox;
 
 namespace tarnwick {
+
+class NumberField;
 
 // IniForm: the catalogue editor's five panels. The window shows the editor's lists and fields
 // and hands every edit, selection and button to it.
@@ -32,7 +33,7 @@ protected:
 private:
     QListWidget* addList(const QString& objectName, int height, QWidget* parent);
     QLineEdit* addEdit(const QString& objectName, int width, QWidget* parent);
-    QSpinBox* addSpin(const QString& objectName, int minimum, int maximum, QWidget* parent);
+    NumberField* addSpin(const QString& objectName, int minimum, int maximum, QWidget* parent);
     QPushButton* addButton(const QString& objectName, const QString& caption, QWidget* parent,
                            void (CatalogueEditor::*operation)());
     // Shows the editor's lists, fields and button states.
@@ -51,15 +52,15 @@ private:
     QLineEdit* mapName_;
     QLineEdit* startAddress_;
     QLabel* endLabel_;
-    QSpinBox* width_;
-    QSpinBox* height_;
-    QSpinBox* tileset_;
+    NumberField* width_;
+    NumberField* height_;
+    NumberField* tileset_;
     QLineEdit* comment_;
-    QSpinBox* warps_;
+    NumberField* warps_;
     QLineEdit* warpAddress_;
-    QSpinBox* signposts_;
+    NumberField* signposts_;
     QLineEdit* signpostAddress_;
-    QSpinBox* people_;
+    NumberField* people_;
     QLineEdit* personAddress_;
     QPushButton* newEvent_;
     QPushButton* saveEvent_;

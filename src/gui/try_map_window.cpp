@@ -1,4 +1,5 @@
 #include "gui/try_map_window.h"
+#include "gui/number_field.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -27,7 +28,7 @@ TryMapWindow::TryMapWindow(Editor& editor, QWidget* owner)
     grid->addWidget(new QLabel(QStringLiteral("Map Start Address:"), this), 0, 0);
     grid->addWidget(address_, 0, 1, Qt::AlignRight);
     const auto addSpin = [this, grid](const char* objectName, const char* caption) {
-        auto* spin = new QSpinBox(this);
+        auto* spin = new NumberField(this);
         spin->setObjectName(QString::fromLatin1(objectName));
         spin->setRange(1, kLargest);
         const int row = grid->rowCount();

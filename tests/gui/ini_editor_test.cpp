@@ -34,6 +34,16 @@ private:
                           widget->visualItemRect(items.first()).center());
     }
 
+    // Types into a number field as a user would: the field gets the focus, its text is
+    // selected and replaced key by key.
+    void typeInto(QSpinBox* field, const char* text) {
+        field->setFocus(Qt::TabFocusReason);
+        QVERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, QString::fromLatin1(text));
+    }
+
 private Q_SLOTS:
     void init() {
         fixture_->writeText("Main.Ini", "[Towns]\n1=Zeta\n2=Alpha\n");
@@ -94,6 +104,72 @@ private Q_SLOTS:
         QCOMPARE(editor().config().flagDescriptions()[7], QString("7x"));
         auto* when = windows_->secondaryWindows()[3]->findChild<QComboBox*>("WhenBox");
         QCOMPARE(when->itemText(7), QString("7x"));
+    }
+
+    void numberFieldsKeepWhatIsTypedAndBringItIntoRangeWhenLeft() {
+        QApplication::setActiveWindow(editorWindow());
+        QVERIFY(QTest::qWaitForWindowActive(editorWindow()));
+        clickEntry("MapList", "Alpha");
+        struct Case {
+            const char* field;
+            const char* typed;
+            bool tab; // else the map panel's "Save" is clicked
+            int shown;
+        };
+        const Case cases[] = {
+            {"XSizeSpin", "99", false, 60},
+            {"XSizeSpin", "75", true, 60},
+            {"TilesetNumberSpin", "61", true, 60},
+            {"NumberOfWarpsSpin", "300", true, 255},
+            {"YSizeSpin", "0", true, 1},
+            {"YSizeSpin", "7a", true, 7},
+            {"YSizeSpin", "7+", true, 1}, // not a number: the minimum
+            {"XSizeSpin", "", true, 1},
+            {"YSizeSpin", "12", false, 12},
+        };
+        for (const Case& c : cases) {
+            auto* field = control<QSpinBox>(c.field);
+            typeInto(field, c.typed);
+            // Kept as typed (less what is not a digit, sign or separator) until the field is
+            // left.
+            QString kept = QString::fromLatin1(c.typed);
+            kept.remove(QLatin1Char('a'));
+            QCOMPARE(field->text(), kept);
+            if (c.tab)
+                QTest::keyClick(field, Qt::Key_Tab);
+            else
+                QTest::mouseClick(control<QPushButton>("SaveMapButton"), Qt::LeftButton);
+            QVERIFY(!field->hasFocus());
+            QCOMPARE(field->text(), QString::number(c.shown));
+            QCOMPARE(field->value(), c.shown);
+        }
+        // The button saw the values the fields showed.
+        QCOMPARE(editor().config().mapRecord("Alpha").width, 1);
+        QCOMPARE(editor().config().mapRecord("Alpha").height, 12);
+        QCOMPARE(editor().config().mapRecord("Alpha").tileset, 60);
+        QCOMPARE(editor().config().mapRecord("Alpha").startOffset, 0x200);
+    }
+
+    void aShortPasteShowsWhatItSetAndNewWritesThat() {
+        clickEntry("MapList", "Zeta");
+        QCOMPARE(control<QLineEdit>("StartAddressEdit")->text(), QString("100"));
+        QGuiApplication::clipboard()->setText("Tarnwick Clipboard Data\r\nSHORT PASTE MAP\r\n"
+                                              "ABC\r\n13\r\n");
+        QTest::mouseClick(control<QPushButton>("PasteMapButton"), Qt::LeftButton);
+        QCOMPARE(control<QLineEdit>("NameEdit")->text(), QString("SHORT PASTE MAP"));
+        QCOMPARE(control<QLineEdit>("StartAddressEdit")->text(), QString("ABC"));
+        QCOMPARE(control<QSpinBox>("XSizeSpin")->text(), QString("13"));
+        QVERIFY(prompter_->shown.isEmpty());
+        QTest::mouseClick(control<QPushButton>("NewMapButton"), Qt::LeftButton);
+        QCOMPARE(editor().config().mapRecord("SHORT PASTE MAP").startOffset, 0xABC);
+        QCOMPARE(editor().config().mapRecord("SHORT PASTE MAP").width, 13);
+
+        // A pasted number outside the field's range shows and is saved as it is.
+        QGuiApplication::clipboard()->setText("Tarnwick Clipboard Data\r\nWIDE\r\n1F\r\n99\r\n"
+                                              "5\r\n1\r\n\r\nno events\r\n");
+        QTest::mouseClick(control<QPushButton>("PasteMapButton"), Qt::LeftButton);
+        QCOMPARE(control<QSpinBox>("XSizeSpin")->text(), QString("99"));
+        QCOMPARE(editor().config().mapRecord("WIDE").width, 99);
     }
 
     void copyAndPasteGoThroughTheClipboard() {

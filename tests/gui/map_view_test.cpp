@@ -156,6 +156,28 @@ private Q_SLOTS:
         QTest::mouseClick(window->findChild<QPushButton*>("Button2"), Qt::LeftButton);
         QVERIFY(!window->isVisible());
     }
+
+    void tryMapBringsTypedSizesIntoRangeBeforeTrying() {
+        main().menuAction("TryMap1")->trigger();
+        QWidget* window = windows_->secondaryWindows()[6];
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClicks(window->findChild<QLineEdit*>("Edit1"), "100");
+        const auto type = [window](const char* name, const char* text) {
+            auto* box = window->findChild<QSpinBox*>(name);
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::fromLatin1(text));
+            QCOMPARE(box->text(), QString::fromLatin1(text));
+        };
+        type("SpinEdit1", "2");
+        type("SpinEdit2", "60");
+        // "Try" at once: the click takes the focus, and the box then shows 50.
+        QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        QCOMPARE(window->findChild<QSpinBox*>("SpinEdit2")->text(), QString("50"));
+        QCOMPARE(editor().currentMap().height, 50);
+        QCOMPARE(editor().currentMap().width, 2);
+    }
 };
 
 QTEST_MAIN(MapViewTest)
