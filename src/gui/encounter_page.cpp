@@ -91,6 +91,7 @@ void EncounterPage::build() {
     noData_->setObjectName(QStringLiteral("Label1"));
     noData_->setTextFormat(Qt::PlainText);
     noData_->move(8, 16);
+    noData_->adjustSize(); // placed by hand: as large as its whole text
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);

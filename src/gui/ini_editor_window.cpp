@@ -21,6 +21,12 @@ namespace {
 constexpr int kListWidth = 153;
 constexpr int kSpinWidth = 56;
 
+// The longest names and comments a configuration made from a game has, which the name and
+// comment fields show whole (the lists above them are as wide).
+const QString kLongestCategory = QStringLiteral("CHERRYGROVE CITY (2)");
+const QString kLongestMap = QStringLiteral("CHERRYGROVE CITY 10");
+const QString kLongestComment = QStringLiteral("Pok\u00E9mon Silver, group 26, map 11");
+
 QFrame* panel(QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setFrameShape(QFrame::StyledPanel);
@@ -93,7 +99,8 @@ IniEditorWindow::IniEditorWindow(CatalogueEditor& editor, std::function<QStringL
     categoryColumn->addWidget(categories_);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(label(QStringLiteral("Name:"), categoryPanel));
-    categoryName_ = addEdit(QStringLiteral("CategoryNameEdit"), 113, categoryPanel);
+    categoryName_ =
+        addEdit(QStringLiteral("CategoryNameEdit"), 113, categoryPanel, kLongestCategory);
     nameRow->addWidget(categoryName_);
     categoryColumn->addLayout(nameRow);
     auto* categoryButtons = new QHBoxLayout;
@@ -127,7 +134,7 @@ IniEditorWindow::IniEditorWindow(CatalogueEditor& editor, std::function<QStringL
     const auto addField = [mapGrid, mapPanel](const QString& caption, QWidget* field) {
         addLabelled(mapGrid, mapPanel, caption, field);
     };
-    mapName_ = addEdit(QStringLiteral("NameEdit"), 113, mapPanel);
+    mapName_ = addEdit(QStringLiteral("NameEdit"), 113, mapPanel, kLongestMap);
     addField(QStringLiteral("Name:"), mapName_);
     startAddress_ = addEdit(QStringLiteral("StartAddressEdit"), 81, mapPanel);
     addField(QStringLiteral("Start Address:"), startAddress_);
@@ -141,7 +148,7 @@ IniEditorWindow::IniEditorWindow(CatalogueEditor& editor, std::function<QStringL
     tileset_ = addSpin(QStringLiteral("TilesetNumberSpin"), 1, CatalogueEditor::kLargestMapField,
                        mapPanel);
     addField(QStringLiteral("Tileset Number:"), tileset_);
-    comment_ = addEdit(QStringLiteral("CommentEdit"), 97, mapPanel);
+    comment_ = addEdit(QStringLiteral("CommentEdit"), 97, mapPanel, kLongestComment);
     addField(QStringLiteral("Comment:"), comment_);
     auto* mapButtons = new QHBoxLayout;
     mapButtons->addWidget(addButton(QStringLiteral("SaveMapButton"), QStringLiteral("Save"),
@@ -288,15 +295,21 @@ IniEditorWindow::IniEditorWindow(CatalogueEditor& editor, std::function<QStringL
 QListWidget* IniEditorWindow::addList(const QString& objectName, int height, QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setObjectName(objectName);
-    list->setFixedSize(kListWidth, height);
+    // As wide as its panel, which its widest field sets.
+    list->setFixedHeight(height);
+    list->setMinimumWidth(kListWidth);
+    list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     list->setUniformItemSizes(true);
     return list;
 }
 
-QLineEdit* IniEditorWindow::addEdit(const QString& objectName, int width, QWidget* parent) {
+QLineEdit* IniEditorWindow::addEdit(const QString& objectName, int width, QWidget* parent,
+                                    const QString& longest) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
-    edit->setFixedWidth(width);
+    // The frame and the edit's own margins, and a pixel for the cursor.
+    constexpr int kMargins = 2 * 2 + 2 * 2 + 1;
+    edit->setFixedWidth(std::max(width, edit->fontMetrics().horizontalAdvance(longest) + kMargins));
     return edit;
 }
 

@@ -32,7 +32,9 @@ protected:
 
 private:
     QListWidget* addList(const QString& objectName, int height, QWidget* parent);
-    QLineEdit* addEdit(const QString& objectName, int width, QWidget* parent);
+    // A field at least `width` pixels wide, and wide enough to show `longest` whole.
+    QLineEdit* addEdit(const QString& objectName, int width, QWidget* parent,
+                       const QString& longest = {});
     NumberField* addSpin(const QString& objectName, int minimum, int maximum, QWidget* parent);
     QPushButton* addButton(const QString& objectName, const QString& caption, QWidget* parent,
                            void (CatalogueEditor::*operation)());

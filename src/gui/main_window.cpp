@@ -287,6 +287,7 @@ void MainWindow::buildPages() {
     sorryLabel_->setObjectName(QStringLiteral("SorryLabel"));
     sorryLabel_->setTextFormat(Qt::PlainText);
     sorryLabel_->move(8, 8);
+    sorryLabel_->adjustSize(); // placed by hand: as large as its whole text
     // The event view fills the page when the map has event tables, covering the label.
     auto* eventColumn = new QVBoxLayout(eventsPage);
     eventColumn->setContentsMargins(0, 0, 0, 0);
