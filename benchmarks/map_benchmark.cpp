@@ -1,7 +1,7 @@
 // Timings of the map work that runs inside a single user action: building a tileset, redrawing
 // a whole map, painting a cell and changing to a map whose tileset is built.
-#include "core/config_generator.h"
-#include "core/editor.h"
+#include "core/editor/editor.h"
+#include "core/generator/config_generator.h"
 #include "gold_silver_fixture.h"
 #include "map_fixture.h"
 #include "scripted_prompter.h"

@@ -4,8 +4,8 @@
 //
 // Input: one byte chooses the map selected before the paste; the rest is the clipboard text
 // (UTF-8).
-#include "core/catalogue_editor.h"
-#include "core/windows1252.h"
+#include "core/config/catalogue_editor.h"
+#include "core/config/windows1252.h"
 #include "fuzz_input.h"
 #include "scripted_prompter.h"
 

@@ -2,7 +2,7 @@
 // of them is valid text.
 //
 // Input: the bytes of a file name.
-#include "core/native_file_name.h"
+#include "core/rom/native_file_name.h"
 
 #include <cstdint>
 #include <cstdlib>

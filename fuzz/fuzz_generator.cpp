@@ -2,8 +2,8 @@
 // The first byte chooses: hand the rest to the expander as compressed graphics, or patch the
 // synthetic Gold ROM where the generator reads (group table, map entries, attributes, cells,
 // events, landmarks, tilesets, graphics, colours, roofs, grass) and generate from it.
-#include "core/config_generator.h"
-#include "core/tile_sheet.h"
+#include "core/generator/config_generator.h"
+#include "core/pictures/tile_sheet.h"
 #include "fuzz_input.h"
 #include "gold_silver_fixture.h"
 

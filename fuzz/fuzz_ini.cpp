@@ -1,7 +1,7 @@
 // INI text through every configuration reader, then a write, an erase and their read-backs.
 //
 // Input: two bytes choose the written key and value, the rest is the text of all six files.
-#include "core/config.h"
+#include "core/config/config.h"
 #include "fuzz_input.h"
 
 #include <QFile>

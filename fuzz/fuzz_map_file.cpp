@@ -3,7 +3,7 @@
 // file held.
 //
 // Input: uint16 cell count (modulo 3002), three uint8 event counts, then the file's bytes.
-#include "core/map_file.h"
+#include "core/rom/map_file.h"
 #include "fuzz_input.h"
 
 using namespace tarnwick;

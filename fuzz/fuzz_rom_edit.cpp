@@ -10,8 +10,8 @@
 // person offset; int32 encounter table address; uint32 ROM size (taken modulo 96 KiB + 1); uint8
 // action count; per action a uint8 kind and int16 x and y; the rest is repeated to fill the ROM
 // image.
-#include "core/editor.h"
-#include "core/patches.h"
+#include "core/editor/editor.h"
+#include "core/rom/patches.h"
 #include "fuzz_input.h"
 #include "scripted_prompter.h"
 

@@ -1,6 +1,6 @@
 // Tile sheet file bytes through loading, copying every tile and building a tileset from them.
-#include "core/block_image_cache.h"
-#include "core/tile_sheet.h"
+#include "core/pictures/block_image_cache.h"
+#include "core/pictures/tile_sheet.h"
 #include "fuzz_input.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // Writes the seed corpus of every fuzz target, from the tests' fixtures and the demo's own INI
 // files, into the folder given as the only argument (fuzz/corpus in the repository):
 //     build/bin/fuzz_make_seeds fuzz/corpus
-#include "core/config.h"
+#include "core/config/config.h"
 #include "file_fixture.h"
 #include "gold_silver_fixture.h"
 #include "map_fixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/config.h"
-#include "core/editor.h"
+#include "core/config/config.h"
+#include "core/editor/editor.h"
 #include "gui/main_window.h"
 #include "gui/qt_prompter.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor.h"
+#include "core/editor/editor.h"
 #include "gui/secondary_windows.h"
 
 class QLabel;

@@ -1,7 +1,7 @@
 #include "gui/event_dialogs.h"
 #include "gui/number_field.h"
 
-#include "core/gradient.h"
+#include "core/pictures/gradient.h"
 
 #include <QCheckBox>
 #include <QComboBox>

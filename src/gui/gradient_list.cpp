@@ -1,6 +1,6 @@
 #include "gui/gradient_list.h"
 
-#include "core/gradient.h"
+#include "core/pictures/gradient.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

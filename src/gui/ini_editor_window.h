@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/catalogue_editor.h"
+#include "core/config/catalogue_editor.h"
 #include "gui/secondary_windows.h"
 
 #include <functional>

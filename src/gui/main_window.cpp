@@ -1,7 +1,7 @@
 #include "gui/main_window.h"
 
-#include "core/hints.h"
-#include "core/patches.h"
+#include "core/config/hints.h"
+#include "core/rom/patches.h"
 #include "gui/encounter_page.h"
 #include "gui/event_view.h"
 #include "gui/gradient_list.h"

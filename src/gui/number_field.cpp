@@ -1,6 +1,6 @@
 #include "gui/number_field.h"
 
-#include "core/ini_file.h"
+#include "core/config/ini_file.h"
 
 #include <QLineEdit>
 #include <algorithm>

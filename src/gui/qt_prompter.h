@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/prompter.h"
+#include "core/editor/prompter.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "core/bitmap_file.h"
+#include "core/pictures/bitmap_file.h"
 
 #include <QImage>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "core/block_image_cache.h"
+#include "core/pictures/block_image_cache.h"
 #include "file_fixture.h"
 #include "map_fixture.h"
 

@@ -1,5 +1,5 @@
-#include "core/catalogue_editor.h"
-#include "core/safe_file.h"
+#include "core/config/catalogue_editor.h"
+#include "core/rom/safe_file.h"
 
 #include "fixtures/ini_fixture.h"
 #include "scripted_prompter.h"

@@ -1,4 +1,4 @@
-#include "core/command_line.h"
+#include "core/editor/command_line.h"
 #include "rom_fixture.h"
 
 #include <QTemporaryDir>

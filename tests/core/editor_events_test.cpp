@@ -1,7 +1,7 @@
-#include "core/editor.h"
-#include "core/map_file.h"
-#include "core/patches.h"
-#include "core/safe_file.h"
+#include "core/editor/editor.h"
+#include "core/rom/map_file.h"
+#include "core/rom/patches.h"
+#include "core/rom/safe_file.h"
 #include "editor_fixture.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "core/bitmap_file.h"
-#include "core/editor.h"
-#include "core/map_picture.h"
+#include "core/editor/editor.h"
+#include "core/pictures/bitmap_file.h"
+#include "core/pictures/map_picture.h"
 #include "editor_fixture.h"
 
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "core/editor.h"
-#include "core/patches.h"
+#include "core/editor/editor.h"
+#include "core/rom/patches.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"
 

@@ -1,5 +1,5 @@
-#include "core/encounter_tables.h"
-#include "core/patches.h"
+#include "core/rom/encounter_tables.h"
+#include "core/rom/patches.h"
 #include "editor_fixture.h"
 
 #include <QSignalSpy>

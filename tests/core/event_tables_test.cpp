@@ -1,5 +1,5 @@
-#include "core/event_picture.h"
-#include "core/event_tables.h"
+#include "core/pictures/event_picture.h"
+#include "core/rom/event_tables.h"
 #include "rom_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/file_filter.h"
-#include "core/hints.h"
+#include "core/config/hints.h"
+#include "core/editor/file_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/gradient.h"
+#include "core/pictures/gradient.h"
 
 #include <QImage>
 #include <QTransform>

@@ -1,4 +1,4 @@
-#include "core/ini_file.h"
+#include "core/config/ini_file.h"
 
 #include "fixtures/ini_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/large_picture.h"
+#include "core/pictures/large_picture.h"
 
 #include <gtest/gtest.h>
 

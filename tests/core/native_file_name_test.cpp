@@ -1,10 +1,10 @@
-#include "core/command_line.h"
-#include "core/editor.h"
-#include "core/native_file_name.h"
+#include "core/editor/command_line.h"
+#include "core/editor/editor.h"
+#include "core/rom/native_file_name.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"
 
-#include "core/safe_file.h"
+#include "core/rom/safe_file.h"
 #include <QTemporaryDir>
 
 #include <dirent.h>

@@ -1,4 +1,4 @@
-#include "core/patches.h"
+#include "core/rom/patches.h"
 #include "rom_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/rom_image.h"
+#include "core/rom/rom_image.h"
 #include "file_fixture.h"
 #include "rom_fixture.h"
 

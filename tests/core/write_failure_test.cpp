@@ -1,9 +1,9 @@
 // What every write does when the disk is full or a step of it fails: the old file stays as it
 // was, byte for byte, and the message says why.
 
-#include "core/config.h"
-#include "core/ini_file.h"
-#include "core/safe_file.h"
+#include "core/config/config.h"
+#include "core/config/ini_file.h"
+#include "core/rom/safe_file.h"
 #include "rom_fixture.h"
 #include "small_disk.h"
 

@@ -2,7 +2,7 @@
 // with the longest names a real game's catalogue has. TARNWICK_SCREENSHOTS=FOLDER also saves a
 // picture of each window there.
 
-#include "core/windows1252.h"
+#include "core/config/windows1252.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "core/patches.h"
+#include "core/rom/patches.h"
 #include "gold_silver_fixture.h"
 #include "gui/application_windows.h"
 #include "rom_fixture.h"

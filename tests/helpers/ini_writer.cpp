@@ -2,7 +2,7 @@
 // every keystroke: `ini_writer FILE FIRST COUNT` writes "flag N" under key N for COUNT flags.
 // Two of these running at once show whether two copies of the program lose each other's writes.
 
-#include "core/ini_file.h"
+#include "core/config/ini_file.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,0 +1,340 @@
+#include "core/config/config.h"
+
+#include "core/config/windows1252.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace tarnwick {
+
+namespace {
+
+// The data files come from a system that ignores letter case; keep finding them where it
+// matters (e.g. "MAPS.INI" unpacked from an archive).
+QString bindFile(const QDir& folder, const QString& name) {
+    const QString exact = folder.filePath(name);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList entries =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries) {
+        if (QString::compare(entry, name, Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    }
+    return exact;
+}
+
+// Keys as the readers spell them; the files may hold any letter case.
+const QString kStartOffset = QStringLiteral("Start offset");
+const QString kWarps = QStringLiteral("Warps");
+const QString kWarpOffset = QStringLiteral("Warp offset");
+const QString kSignposts = QStringLiteral("Singposts");
+const QString kSignpostOffset = QStringLiteral("Singpost offset");
+const QString kPeople = QStringLiteral("Peoples");
+const QString kPersonOffset = QStringLiteral("People offset");
+const QString kFlagSection = QStringLiteral("Hidden/Shown");
+
+} // namespace
+
+Config::Config(const QDir& dataFolder)
+    : folder_(dataFolder), main_(bindFile(dataFolder, QStringLiteral("Main.Ini"))),
+      maps_(bindFile(dataFolder, QStringLiteral("Maps.Ini"))),
+      tilesets_(bindFile(dataFolder, QStringLiteral("Tilesets.ini"))),
+      pokemon_(bindFile(dataFolder, QStringLiteral("Pok\u00E9mons.ini"))),
+      events_(bindFile(dataFolder, QStringLiteral("Events.ini"))),
+      hideShow_(bindFile(dataFolder, QStringLiteral("HideShow.ini"))) {}
+
+QStringList Config::categories() const {
+    return main_.sectionNames();
+}
+
+QStringList Config::categoryMaps(const QString& category) const {
+    // Every key counts, but only "1" to "N" are read: a gap gives an empty entry.
+    const IniSection section = main_.readSection(category);
+    const qsizetype count = section.keyNames().size();
+    QStringList maps;
+    maps.reserve(count);
+    for (qsizetype i = 1; i <= count; ++i)
+        maps.append(section.readString(QString::number(i)));
+    return maps;
+}
+
+std::optional<Config::MapPlace> Config::findMap(const QString& mapName) const {
+    if (mapName.isEmpty())
+        return std::nullopt;
+    for (const QString& category : categories()) {
+        for (const QString& map : categoryMaps(category)) {
+            if (map.compare(mapName, Qt::CaseInsensitive) == 0)
+                return MapPlace{category, map};
+        }
+    }
+    return std::nullopt;
+}
+
+MapRecord Config::mapRecord(const QString& mapName) const {
+    const IniSection section = maps_.readSection(mapName);
+    MapRecord record;
+    record.startOffset = section.readInteger(kStartOffset);
+    record.width = section.readInteger(QStringLiteral("X size"));
+    record.height = section.readInteger(QStringLiteral("Y size"));
+    record.tileset = section.readInteger(QStringLiteral("Tileset"));
+    record.comment = section.readString(QStringLiteral("Comment"));
+    return record;
+}
+
+TilesetRecord Config::tilesetRecord(std::int32_t tileset) const {
+    const IniSection section = tilesets_.readSection(QString::number(tileset));
+    TilesetRecord record;
+    record.blockCount = section.readInteger(QStringLiteral("Blocks"));
+    record.blockTableOffset = section.readInteger(kStartOffset);
+    record.tileSheetFile = section.readString(QStringLiteral("Tiles"));
+    return record;
+}
+
+std::int32_t Config::encounterAddress(const QString& mapName) const {
+    return pokemon_.readInteger(mapName, kStartOffset);
+}
+
+EventLocation Config::eventLocation(const QString& mapName) const {
+    const IniSection section = events_.readSection(mapName);
+    EventLocation location;
+    location.warpOffset = section.readInteger(kWarpOffset);
+    location.warpCount = section.readInteger(kWarps);
+    location.signpostCount = section.readInteger(kSignposts);
+    location.signpostOffset = section.readInteger(kSignpostOffset);
+    location.personCount = section.readInteger(kPeople);
+    location.personOffset = section.readInteger(kPersonOffset);
+    return location;
+}
+
+bool Config::setEventLocation(const QString& mapName, const EventLocation& location) {
+    return events_.writeStrings(mapName,
+                                {{kWarps, QString::number(location.warpCount)},
+                                 {kWarpOffset, QString::number(location.warpOffset)},
+                                 {kSignposts, QString::number(location.signpostCount)},
+                                 {kSignpostOffset, QString::number(location.signpostOffset)},
+                                 {kPeople, QString::number(location.personCount)},
+                                 {kPersonOffset, QString::number(location.personOffset)}});
+}
+
+QStringList Config::flagDescriptions() const {
+    const IniSection section = hideShow_.readSection(kFlagSection);
+    QStringList flags;
+    flags.reserve(256);
+    for (int flag = 0; flag < 256; ++flag) {
+        const QString number = QString::number(flag);
+        const QString description = section.readString(number);
+        flags.append(description.isEmpty() ? number : description);
+    }
+    return flags;
+}
+
+bool Config::saveCategory(const QString& oldName, const QString& newName,
+                          const QStringList& contents) {
+    QList<std::pair<QString, QString>> entries;
+    for (qsizetype i = 0; i < contents.size(); ++i)
+        entries.append({QString::number(i + 1), contents[i]});
+    return main_.replaceSection(oldName, newName, entries);
+}
+
+namespace {
+
+std::int32_t intoRange(std::int32_t value, std::int32_t low, std::int32_t high) {
+    return std::clamp(value, low, high);
+}
+
+// The spellings the Ini editor writes; reading ignores letter case.
+const QString kStartOffsetKey = QStringLiteral("Start Offset");
+const QString kXSize = QStringLiteral("X Size");
+const QString kYSize = QStringLiteral("Y Size");
+const QString kTileset = QStringLiteral("Tileset");
+const QString kComment = QStringLiteral("Comment");
+constexpr std::int32_t kLargestField = 60;
+
+QList<std::pair<QString, QString>> mapEntries(const MapFields& fields, const QString& start) {
+    return {{kStartOffsetKey, start},
+            {kXSize, QString::number(fields.width)},
+            {kYSize, QString::number(fields.height)},
+            {kTileset, QString::number(fields.tileset)},
+            {kComment, fields.comment}};
+}
+
+} // namespace
+
+MapFields Config::mapFields(const QString& name) const {
+    const MapRecord record = mapRecord(name);
+    MapFields fields;
+    fields.name = name;
+    fields.startAddress = hexForm(record.startOffset);
+    fields.width = intoRange(record.width, 1, kLargestField);
+    fields.height = intoRange(record.height, 1, kLargestField);
+    fields.tileset = intoRange(record.tileset, 1, kLargestField);
+    fields.comment = record.comment;
+    return fields;
+}
+
+bool Config::saveMapRecord(const QString& oldName, const MapFields& fields) {
+    return maps_.replaceSection(oldName, fields.name,
+                                mapEntries(fields, u'$' + fields.startAddress));
+}
+
+std::optional<QString> Config::newMapRecord(const MapFields& fields) {
+    const QString text = u'$' + fields.startAddress;
+    static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]{1,8}$"));
+    if (!hexDigits.match(fields.startAddress).hasMatch())
+        return QStringLiteral("'%1' is not a valid integer value").arg(text);
+    const auto start = static_cast<std::int32_t>(fields.startAddress.toUInt(nullptr, 16));
+    if (!maps_.writeStrings(fields.name, mapEntries(fields, QString::number(start))))
+        return maps_.errorString();
+    return std::nullopt;
+}
+
+EventFields Config::eventFields(const QString& name) const {
+    const EventLocation location = eventLocation(name);
+    return {intoRange(location.warpCount, 0, 255),   intoRange(location.signpostCount, 0, 255),
+            intoRange(location.personCount, 0, 255), hexForm(location.warpOffset),
+            hexForm(location.signpostOffset),        hexForm(location.personOffset)};
+}
+
+QList<std::pair<QString, QString>> Config::eventEntryText(const QString& name) const {
+    const IniSection section = events_.readSection(name);
+    QList<std::pair<QString, QString>> entries;
+    for (const QString& key : section.keyNames())
+        entries.append({key, section.readString(key)});
+    return entries;
+}
+
+bool Config::moveEventEntry(const QString& oldName, const QString& newName,
+                            const EventFields& fields) {
+    return events_.replaceSection(
+        oldName, newName,
+        {{kWarps, QString::number(fields.warps)},
+         {kSignposts, QString::number(fields.signposts)},
+         {kPeople, QString::number(fields.people)},
+         {QStringLiteral("Warp Offset"), u'$' + fields.warpAddress},
+         {QStringLiteral("Singpost Offset"), u'$' + fields.signpostAddress},
+         {QStringLiteral("People Offset"), u'$' + fields.personAddress}});
+}
+
+QString Config::encounterAddressText(const QString& name) const {
+    return hexForm(encounterAddress(name));
+}
+
+bool Config::saveEncounterEntry(const QString& name, const QString& address) {
+    return pokemon_.writeString(name, kStartOffsetKey, u'$' + address);
+}
+
+bool Config::setFlagDescription(int flag, const QString& description) {
+    return hideShow_.writeString(kFlagSection, QString::number(flag), description);
+}
+
+QString Config::testingMapHint() const {
+    return maps_.readString(QStringLiteral("Testing map"), QStringLiteral("Testing map"));
+}
+
+bool Config::grid() const {
+    return pokemon_.readBool(QStringLiteral("Settings"), QStringLiteral("Grid"), false);
+}
+
+bool Config::setGrid(bool on) {
+    return pokemon_.writeBool(QStringLiteral("Settings"), QStringLiteral("Grid"), on);
+}
+
+QString hexForm(std::int32_t value) {
+    return QString::number(static_cast<std::uint32_t>(value), 16).toUpper();
+}
+
+QString entryName(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+std::optional<QString> checkEntryName(const QString& name, const QString& what) {
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("A %1 needs a name.").arg(what);
+    const bool lineBreak = name.contains(u'\r') || name.contains(u'\n');
+    if (name.contains(u']') || lineBreak || name.trimmed().startsWith(u'['))
+        return QStringLiteral("The %1 name \"%2\" cannot be stored: a name may not contain \"]\" "
+                              "or a line break, nor start with \"[\".")
+            .arg(what, lineBreak ? QString(name).replace(u'\r', u' ').replace(u'\n', u' ') : name);
+    // The files hold Windows-1252 text; a name it cannot carry would come back as another.
+    if (decodeWindows1252(encodeWindows1252(name)) != name)
+        return QStringLiteral("The %1 name \"%2\" cannot be stored: the configuration files "
+                              "hold Windows-1252 text, which has no place for some of its "
+                              "characters.")
+            .arg(what, name);
+    return std::nullopt;
+}
+
+QString clipboardText(const MapFields& map, const std::optional<EventFields>& events) {
+    QStringList lines = {kClipboardFirstLine,
+                         map.name,
+                         map.startAddress,
+                         QString::number(map.width),
+                         QString::number(map.height),
+                         QString::number(map.tileset),
+                         map.comment};
+    if (!events)
+        lines << kClipboardNoEvents;
+    else
+        lines << QString::number(events->warps) << QString::number(events->signposts)
+              << QString::number(events->people) << events->warpAddress << events->signpostAddress
+              << events->personAddress;
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+QStringList clipboardLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
+QString resolveDataPath(const QDir& folder, const QString& relativePath) {
+    QString path = relativePath;
+    path.replace(u'\\', u'/');
+    const bool absolute = path.startsWith(u'/');
+    QDir current = absolute ? QDir::root() : folder;
+    QStringList resolved;
+    bool onDisk = true; // false once a component is missing: nothing below it can match
+    for (const QString& component : path.split(u'/', Qt::SkipEmptyParts)) {
+        QString name = component;
+        if (onDisk && !QFileInfo::exists(current.filePath(component))) {
+            onDisk = false;
+            const QStringList entries = current.entryList(
+                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+            for (const QString& entry : entries) {
+                if (QString::compare(entry, component, Qt::CaseInsensitive) == 0) {
+                    name = entry;
+                    onDisk = true;
+                    break;
+                }
+            }
+        }
+        resolved.append(name);
+        if (onDisk)
+            current.setPath(current.filePath(name));
+    }
+    const QString joined = resolved.join(u'/');
+    return absolute ? u'/' + joined : folder.filePath(joined);
+}
+
+} // namespace tarnwick

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "core/config/ini_file.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace tarnwick {
+
+struct MapRecord {
+    std::int32_t startOffset = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t tileset = 0;
+    QString comment;
+};
+
+struct TilesetRecord {
+    std::int32_t blockCount = 0;
+    std::int32_t blockTableOffset = 0;
+    QString tileSheetFile; // as written in the file, relative to the data folder
+};
+
+struct EventLocation {
+    std::int32_t warpCount = 0;
+    std::int32_t warpOffset = 0;
+    std::int32_t signpostCount = 0;
+    std::int32_t signpostOffset = 0;
+    std::int32_t personCount = 0;
+    std::int32_t personOffset = 0;
+};
+
+// The fields of a map record as the Ini editor shows them: the start offset as hexadecimal
+// digits (written back after a "$", unchecked), the rest as numbers and text.
+struct MapFields {
+    QString name;
+    QString startAddress;
+    std::int32_t width = 1;
+    std::int32_t height = 1;
+    std::int32_t tileset = 1;
+    QString comment;
+};
+
+// The fields of an event entry as the Ini editor shows them; addresses as hexadecimal digits.
+struct EventFields {
+    std::int32_t warps = 0;
+    std::int32_t signposts = 0;
+    std::int32_t people = 0;
+    QString warpAddress;
+    QString signpostAddress;
+    QString personAddress;
+};
+
+// The six configuration files of the data folder by role. Every INI key the program uses is
+// spelled here and nowhere else.
+class Config {
+public:
+    explicit Config(const QDir& dataFolder);
+
+    const QDir& dataFolder() const { return folder_; }
+    // Reads and writes the six files of another folder from now on.
+    void setDataFolder(const QDir& dataFolder) { *this = Config(dataFolder); }
+
+    IniFile& mainIni() { return main_; }
+    IniFile& mapsIni() { return maps_; }
+    IniFile& tilesetsIni() { return tilesets_; }
+    IniFile& pokemonIni() { return pokemon_; }
+    IniFile& eventsIni() { return events_; }
+    IniFile& hideShowIni() { return hideShow_; }
+
+    // Category names (section names of Main.Ini) in file order.
+    QStringList categories() const;
+    // Map names of a category: N = number of keys; the values of keys "1" to "N", empty ones
+    // included.
+    QStringList categoryMaps(const QString& category) const;
+    MapRecord mapRecord(const QString& mapName) const;
+    // Where a map is listed: the first category (in file order) naming it, ignoring letter case
+    // as section names do, and the name as that category spells it. Nullopt when no category
+    // lists it.
+    struct MapPlace {
+        QString category;
+        QString map;
+    };
+    std::optional<MapPlace> findMap(const QString& mapName) const;
+    TilesetRecord tilesetRecord(std::int32_t tileset) const;
+    std::int32_t encounterAddress(const QString& mapName) const;
+    EventLocation eventLocation(const QString& mapName) const;
+    // Writes the six keys of a map's event table location, counts before offsets, in decimal.
+    // Returns false (with the INI file's error text) when the file refused the write.
+    bool setEventLocation(const QString& mapName, const EventLocation& location);
+    // 256 entries: the description of flag i, or i in decimal when it has none.
+    QStringList flagDescriptions() const;
+    // The hint shown for a tried map.
+    QString testingMapHint() const;
+
+    // The Ini editor's operations. Each write goes to its file at once, in one write; they
+    // return false with the file's error text (errorString of that file) when it is refused.
+    QStringList mapNames() const { return maps_.sectionNames(); }
+    QStringList eventEntryNames() const { return events_.sectionNames(); }
+    QStringList encounterEntryNames() const { return pokemon_.sectionNames(); }
+    // Erases the category `oldName` and writes `contents` under keys 1 to N of `newName`; a
+    // category without contents is thus removed.
+    bool saveCategory(const QString& oldName, const QString& newName, const QStringList& contents);
+    bool deleteCategory(const QString& name) { return main_.eraseSection(name); }
+    // The map record of `name` as the editor's fields show it: the start offset in the hex form,
+    // sizes and tileset brought into 1 to 60.
+    MapFields mapFields(const QString& name) const;
+    // Erases the record `oldName` and writes the fields under their name, "Start Offset" as "$"
+    // and the field's text.
+    bool saveMapRecord(const QString& oldName, const MapFields& fields);
+    // Writes a new record, "Start Offset" in decimal. Returns the refusal when the start address
+    // is not one to eight hexadecimal digits ("'$…' is not a valid integer value"); nothing is
+    // written then.
+    std::optional<QString> newMapRecord(const MapFields& fields);
+    bool deleteMapRecord(const QString& name) { return maps_.eraseSection(name); }
+    // An event entry as the editor's fields show it: counts brought into 0 to 255, addresses in
+    // the hex form.
+    EventFields eventFields(const QString& name) const;
+    // Erases the entry and writes the counts in decimal, then the addresses as "$" and text.
+    bool saveEventEntry(const QString& name, const EventFields& fields) {
+        return moveEventEntry(name, name, fields);
+    }
+    // Erases the entry `oldName` and writes the fields as the entry `newName`, in one write.
+    bool moveEventEntry(const QString& oldName, const QString& newName, const EventFields& fields);
+    // An entry's keys and values exactly as the file has them, and writing them back in place of
+    // the entry `erased`: how a move is undone when the next write of an operation fails.
+    QList<std::pair<QString, QString>> eventEntryText(const QString& name) const;
+    bool restoreEventEntry(const QString& erased, const QString& name,
+                           const QList<std::pair<QString, QString>>& entries) {
+        return events_.replaceSection(erased, name, entries);
+    }
+    bool deleteEventEntry(const QString& name) { return events_.eraseSection(name); }
+    // The encounter entry's "Start Offset" in the hex form; written back as "$" and the text,
+    // keeping the section's other keys.
+    QString encounterAddressText(const QString& name) const;
+    bool saveEncounterEntry(const QString& name, const QString& address);
+    bool deleteEncounterEntry(const QString& name) { return pokemon_.eraseSection(name); }
+    bool setFlagDescription(int flag, const QString& description);
+
+    bool grid() const;
+    // Returns false (with the INI file's error text) when the file refused the write.
+    bool setGrid(bool on);
+
+private:
+    QDir folder_;
+    IniFile main_;
+    IniFile maps_;
+    IniFile tilesets_;
+    IniFile pokemon_;
+    IniFile events_;
+    IniFile hideShow_;
+};
+
+// A ROM offset as the Ini editor shows it: upper-case hexadecimal digits without prefix and
+// without leading zeros ("0" for zero, eight digits for a negative value).
+QString hexForm(std::int32_t value);
+
+// A name as the INI files keep it: without blanks (spaces and tabs) at either end.
+QString entryName(const QString& text);
+
+// Why a category or map name cannot be stored (empty, a name the INI format cannot carry: a
+// "]", a line break or a leading "[", or characters Windows-1252 has not), or nullopt. `what`
+// is "category" or "map".
+std::optional<QString> checkEntryName(const QString& name, const QString& what);
+
+// The clipboard text of a map record and its event entry (none: "no events"): 8 or 13 lines,
+// each ending in CR LF, the first "Tarnwick Clipboard Data".
+QString clipboardText(const MapFields& map, const std::optional<EventFields>& events);
+// The lines of a clipboard text, split at CR LF, a lone CR or a lone LF; a text ending in a line
+// end has no empty line after it.
+QStringList clipboardLines(const QString& text);
+inline const QString kClipboardFirstLine = QStringLiteral("Tarnwick Clipboard Data");
+inline const QString kClipboardNoEvents = QStringLiteral("no events");
+
+// Finds `relativePath` below `folder` the way a file written on Windows names it: "\" separates
+// folders, and where the file system tells letter case apart, a name that differs from the file
+// on disk only in case still finds it. Returns the path to use (the plain join when nothing
+// matches).
+QString resolveDataPath(const QDir& folder, const QString& relativePath);
+
+} // namespace tarnwick

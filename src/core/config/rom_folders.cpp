@@ -1,0 +1,61 @@
+#include "core/config/rom_folders.h"
+
+#include "core/rom/native_file_name.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrl>
+
+namespace tarnwick {
+
+namespace {
+
+// A ROM is known by its absolute path, "/" and all, made one settings key.
+QString keyOf(const QString& group, const QString& romPath) {
+    const QFileInfo rom(romPath);
+    // Qt's file classes cannot resolve a name with bytes that are not UTF-8; its bytes are the
+    // key then.
+    const QString path = !hasForeignBytes(romPath) && rom.exists() ? rom.canonicalFilePath()
+                                                                   : rom.absoluteFilePath();
+    return group + QLatin1Char('/') + QString::fromLatin1(nativeFileName(path).toPercentEncoding());
+}
+
+const QString kFolders = QStringLiteral("DataFolders");
+const QString kOffers = QStringLiteral("ConfigurationOffered");
+
+} // namespace
+
+QString RomFolders::value(const QString& group, const QString& romPath) const {
+    const QString key = keyOf(group, romPath);
+    return settings_ ? settings_->value(key).toString() : memory_.value(key);
+}
+
+void RomFolders::setValue(const QString& group, const QString& romPath, const QString& value) {
+    const QString key = keyOf(group, romPath);
+    if (settings_) {
+        settings_->setValue(key, value);
+        settings_->sync();
+    } else {
+        memory_.insert(key, value);
+    }
+}
+
+QString RomFolders::folderFor(const QString& romPath) const {
+    const QString folder = value(kFolders, romPath);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void RomFolders::remember(const QString& romPath, const QString& folder) {
+    setValue(kFolders, romPath, QDir(folder).absolutePath());
+}
+
+bool RomFolders::offered(const QString& romPath) const {
+    return !value(kOffers, romPath).isEmpty();
+}
+
+void RomFolders::rememberOffered(const QString& romPath) {
+    setValue(kOffers, romPath, QStringLiteral("1"));
+}
+
+} // namespace tarnwick

@@ -1,0 +1,127 @@
+#include "core/editor/command_line.h"
+
+#include "core/rom/native_file_name.h"
+
+#include <QFileInfo>
+
+namespace tarnwick {
+
+namespace {
+
+// Takes the value of `option` given as "--option VALUE" or "--option=VALUE". Returns false when
+// the argument is not this option; an absent or empty value sets `error` (an empty name would
+// silently mean the default).
+bool takeValue(const QStringList& arguments, qsizetype& i, const QString& option,
+               const QString& what, QString& value, QString& error) {
+    const QString& argument = arguments[i];
+    if (argument == option) {
+        if (i + 1 < arguments.size())
+            value = arguments[++i];
+    } else if (argument.startsWith(option + QLatin1Char('='))) {
+        value = argument.mid(option.size() + 1);
+    } else {
+        return false;
+    }
+    if (value.isEmpty())
+        error = QStringLiteral("The option %1 needs %2.").arg(option, what);
+    return true;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    CommandLine result;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded &&
+                   (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
+            result.showHelp = true;
+        } else if (!optionsEnded && argument == QLatin1String("--version")) {
+            result.showVersion = true;
+        } else if (!optionsEnded &&
+                   takeValue(arguments, i, QStringLiteral("--data"), QStringLiteral("a folder"),
+                             result.dataFolder, result.error)) {
+            if (!result.error.isEmpty())
+                return result;
+        } else if (!optionsEnded &&
+                   takeValue(arguments, i, QStringLiteral("--map"), QStringLiteral("a map name"),
+                             result.mapName, result.error)) {
+            if (!result.error.isEmpty())
+                return result;
+        } else if (!optionsEnded &&
+                   takeValue(arguments, i, QStringLiteral("--generate-config"),
+                             QStringLiteral("a folder"), result.generateFolder, result.error)) {
+            if (!result.error.isEmpty())
+                return result;
+        } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            result.error = QStringLiteral("Unknown option \"%1\".").arg(argument);
+            return result;
+        } else if (result.romPath.isEmpty()) {
+            result.romPath = argument;
+        } else {
+            result.error =
+                QStringLiteral("Only one ROM file can be opened; \"%1\" is one too many.")
+                    .arg(argument);
+            return result;
+        }
+    }
+    if (!result.generateFolder.isEmpty() && result.romPath.isEmpty())
+        result.error = QStringLiteral("The option --generate-config needs a ROM file.");
+    else if (!result.generateFolder.isEmpty() && !result.mapName.isEmpty())
+        result.error =
+            QStringLiteral("The options --generate-config and --map do not go together.");
+    else if (!result.mapName.isEmpty() && result.romPath.isEmpty())
+        result.error = QStringLiteral("The option --map needs a ROM file.");
+    return result;
+}
+
+QString checkCommandLinePaths(const CommandLine& commandLine) {
+    if (!commandLine.dataFolder.isEmpty()) {
+        const QFileInfo folder(commandLine.dataFolder);
+        if (hasForeignBytes(commandLine.dataFolder))
+            return QStringLiteral("The data folder \"%1\" has a name that is not UTF-8 text; "
+                                  "rename it or choose another.")
+                .arg(displayFileName(commandLine.dataFolder));
+        if (!folder.exists())
+            return QStringLiteral("The data folder \"%1\" does not exist.")
+                .arg(commandLine.dataFolder);
+        if (!folder.isDir())
+            return QStringLiteral("The data folder \"%1\" is not a folder.")
+                .arg(commandLine.dataFolder);
+    }
+    if (!commandLine.romPath.isEmpty()) {
+        const QString shown = displayFileName(commandLine.romPath);
+        switch (fileKind(commandLine.romPath)) {
+        case FileKind::Missing:
+            return QStringLiteral("The ROM file \"%1\" does not exist.").arg(shown);
+        case FileKind::RegularFile:
+            break;
+        case FileKind::Folder:
+        case FileKind::Other:
+            return QStringLiteral("\"%1\" is not a file.").arg(shown);
+        }
+    }
+    return {};
+}
+
+QString usageText() {
+    return QStringLiteral(
+        "Usage: tarnwick [--data DIR] [--map NAME] [ROM]\n"
+        "       tarnwick --generate-config OUTDIR ROM\n"
+        "A map editor for Pokemon Gold and Silver ROM images.\n"
+        "\n"
+        "  ROM                     load this ROM file at start, as File/Load Rom... would\n"
+        "  --data DIR              read the six INI files and the tile sheets from DIR\n"
+        "                          (default: the folder of the tarnwick executable)\n"
+        "  --map NAME              open the map NAME of the catalogue at start (needs ROM)\n"
+        "  --generate-config OUTDIR\n"
+        "                          write the six INI files and the tile sheets for a Gold\n"
+        "                          or Silver ROM into OUTDIR and exit, without a window\n"
+        "  --help                  show this text and exit\n"
+        "  --version               show the version and exit\n");
+}
+
+} // namespace tarnwick

@@ -1,0 +1,355 @@
+#pragma once
+
+#include "core/config/catalogue_editor.h"
+#include "core/config/config.h"
+#include "core/config/rom_folders.h"
+#include "core/editor/block_editor.h"
+#include "core/editor/prompter.h"
+#include "core/pictures/block_image_cache.h"
+#include "core/pictures/event_picture.h"
+#include "core/pictures/tile_sheet.h"
+#include "core/rom/encounter_tables.h"
+#include "core/rom/event_tables.h"
+#include "core/rom/map_grid.h"
+#include "core/rom/rom_image.h"
+
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace tarnwick {
+
+// The values that describe the map being edited, as read when it was chosen.
+struct CurrentMap {
+    QString name;
+    std::int32_t startOffset = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t tileset = 0;
+    std::int32_t blockCount = 0;
+    std::int32_t blockTableOffset = 0;
+    std::int32_t encounterAddress = 0;
+    QString comment;
+    QString tileSheetFile;
+
+    // In 64 bits: the values come from configuration files and may be anything.
+    std::int64_t cellCount() const { return std::int64_t{width} * height; }
+    std::int64_t endOffset() const { return startOffset + cellCount() - 1; }
+};
+
+// The editing state of the program and every command on it. Windows call these methods and
+// redraw when a signal says something changed; all questions and messages go through the
+// Prompter.
+class Editor : public QObject {
+    Q_OBJECT
+public:
+    static const QString kLoadRomTitle;
+    static const QString kSaveRomTitle;
+    static const QString kRomFilter;
+    static const QString kNoRomMessage;
+    static const QString kPictureFilter;
+    static constexpr int kPaletteRows = BlockImageCache::kSlotCount;
+
+    enum class MouseButton { Left, Right, Middle };
+
+    Editor(Config& config, Prompter& prompter, QObject* parent = nullptr);
+
+    Config& config() { return config_; }
+    Prompter& prompter() { return prompter_; }
+    RomImage& rom() { return rom_; }
+    const RomImage& rom() const { return rom_; }
+    const QString& romFileName() const { return romFileName_; }
+    bool hasRom() const { return !romFileName_.isEmpty(); }
+    const QString& statusText() const { return statusText_; }
+
+    // "Load Rom...": asks for a file and loads it. Returns true when a ROM was loaded.
+    bool loadRom();
+    // Loads the named file as "Load Rom..." does after its dialog.
+    bool loadRomFile(const QString& path);
+    // "Save Rom": writes the current map back into the image, then the image to the ROM file.
+    bool saveRom();
+    // "Save Rom As...": the same into another file; the ROM file name stays.
+    bool saveRomAs();
+
+    // The categories and the maps of a category, in the order their lists show them.
+    QStringList categories() const;
+    QStringList categoryMaps(const QString& category) const;
+    // Makes the named map current: reads its records, loads the tile sheet, builds the tileset
+    // once, draws the palette and the map. Refuses (with a message, changing nothing) a map whose
+    // values do not fit the editor or whose tile sheet cannot be read.
+    bool chooseMap(const QString& name);
+    // "Try" of the Try Map window: makes the memory at `startAddress` (hexadecimal digits) the
+    // current map "Testing map", of the given size and tileset, without encounter data, by the
+    // same road as a map change. An address that is not one to eight hexadecimal digits is
+    // refused with the conversion message.
+    bool tryMap(const QString& startAddress, int width, int height, int tileset);
+    static const QString kTestingMap;
+    bool hasMap() const { return hasMap_; }
+    const CurrentMap& currentMap() const { return map_; }
+    const MapGrid& cells() const { return cells_; }
+    const BlockImageCache& blockImages() const { return blocks_; }
+    const TileSheet& tileSheet() const { return sheet_; }
+
+    // The map view's picture (64 pixels a cell) and the block palette picture (64 × 8192).
+    const QImage& mapPicture() const { return mapPicture_; }
+    const QImage& palettePicture() const { return palettePicture_; }
+    // The palette shows block count rows of it, once a tileset has been built.
+    QSize paletteSize() const { return paletteSize_; }
+    bool mapTakesInput() const { return mapTakesInput_; }
+
+    // Redraws the whole map view (the cached picture).
+    void updateMap();
+    // Redraws the block palette picture.
+    void updateBlockPalette();
+
+    std::int32_t selectedBlock() const { return selectedBlock_; }
+    bool dragging() const { return dragging_; }
+    // Mouse on the map view, in its pixels.
+    void mapMouseMove(int x, int y);
+    void mapMousePress(int x, int y, MouseButton button);
+    void mapMouseRelease();
+    // Mouse on the block palette, in its pixels.
+    void paletteMousePress(int y);
+    void paletteMouseMove(int y);
+
+    // The Ini editor's lists, fields and operations.
+    CatalogueEditor& catalogue() { return catalogue_; }
+
+    // The current map's events, the event view's picture and the event a press selected.
+    const EventTables& events() const { return events_; }
+    const QImage& eventPicture() const { return eventPicture_.picture(); }
+    const QImage& eventIcon(EventKind kind) const { return eventPicture_.icon(kind); }
+    EventRef selectedEvent() const { return selectedEvent_; }
+    bool draggingEvent() const { return eventDragging_; }
+    // Mouse on the event view, in its pixels: hover names the cell and its event; a press (not
+    // with the right button) selects the event on top and starts dragging it; any release ends
+    // the drag.
+    void eventMouseMove(int x, int y);
+    void eventMousePress(int x, int y, MouseButton button);
+    void eventMouseRelease();
+    // The "Events" page is shown: it shows the map as last painted.
+    void showEventsPage();
+    // The dialogs' edits of the selected event. Each changes byte `index` of the selected
+    // record (its low 8 bits) only when the selected event is of `kind`, exists, and the byte is
+    // one its dialog edits; returns whether it did.
+    bool setEventByte(EventKind kind, int index, int value);
+    // "Hidden Item": 7 when ticked, 0 when clear.
+    bool setSignpostHiddenItem(bool hidden);
+    // "Hidden": ties the person to `flag` (6 and the flag; 255 for no flag in the list) or
+    // unties it (255 and 255).
+    bool setPersonHidden(bool hidden, int flag);
+    // The flag list, while the person is tied to a flag.
+    bool setPersonFlag(int flag);
+    // "Re-Build Events": replaces the current map's tables by placeholder records of the given
+    // sizes, after the questions; returns whether it did.
+    bool rebuildEvents(const EventCounts& counts);
+
+    // The current map's encounter tables; the page shows them when the map's encounter table
+    // address is not 0.
+    const EncounterTables& encounters() const { return encounters_; }
+    bool hasEncounters() const { return hasMap_ && map_.encounterAddress != 0; }
+    // The slot (1 to 7) chosen in a time of day's list, 0 before the first choice; it stays
+    // when another map is chosen.
+    int selectedSlot(TimeOfDay time) const { return selectedSlots_[index(time)]; }
+    // What the time of day's level box shows (1 to 255).
+    int levelShown(TimeOfDay time) const { return levelsShown_[index(time)]; }
+    // Chooses slot k of a time of day's list: its level box shows the slot's level (1 at the
+    // least), and as the box reports every change of what it shows, a level of 0 becomes 1
+    // when the box showed another number before.
+    void chooseEncounterSlot(TimeOfDay time, int k);
+    // The level box or the species box of a time of day changed: the chosen slot takes the
+    // level's low 8 bits, or species index + 1. Nothing changes while no slot is chosen.
+    bool setEncounterLevel(TimeOfDay time, int level);
+    bool setEncounterSpecies(TimeOfDay time, int speciesIndex);
+    // "Randomize": fills all 21 slots, morning to night and slot 1 to 7, each with a level and
+    // then a species drawn from the ranges, pausing after each slot. Refuses a reversed range.
+    struct EncounterRanges {
+        int minSpecies = 1;
+        int maxSpecies = 250;
+        int minLevel = 20;
+        int maxLevel = 70;
+    };
+    bool randomizeEncounters(const EncounterRanges& ranges);
+    // How the randomizer pauses after a slot (nothing by default); the window lets the lists
+    // repaint meanwhile.
+    void setPause(std::function<void(int milliseconds)> pause) { pause_ = std::move(pause); }
+    static constexpr int kRandomizerPause = 150;
+
+    // "Make All Marts Free...".
+    void makeAllMartsFree();
+    // Check marks of the start menu entries in menu order, as last read from the image.
+    const std::array<bool, 8>& startMenuOptions() const { return startMenuOptions_; }
+    // Re-reads the check marks from the image.
+    void loadStartMenuOptions();
+    // A click on the start menu entry `entry` (menu order): shows a checked entry's call
+    // instruction as three no-operations and the other way round.
+    void toggleStartMenuOption(int entry);
+
+    bool grid() const { return grid_; }
+    // "Grid": inverts the setting, stores it and redraws.
+    void toggleGrid();
+
+    // "Free Memory": releases the block images of every tileset but the current one and returns
+    // how many bytes they are counted as.
+    int releaseBlockImages();
+    void reportFreedMemory(int bytes);
+    static QString freedMemoryMessage(int bytes);
+    // "About...", "Read Me...".
+    void showAbout();
+    void openReadMe();
+    static QString aboutText();
+    // The block editor: "Block Editor..." opens it on block 0 of the current tileset ("Load
+    // tileset first!" before any map); a press on its block list chooses a block, on the tile
+    // sheet a tile, on the enlarged block a place for that tile; "Save" writes the block into
+    // the ROM image and at once into the ROM file, and redraws the palette and the map.
+    const BlockEditor& blockEditor() const { return blockEditor_; }
+    QImage blockEditorPicture() const { return blockEditor_.picture(sheet_); }
+    bool openBlockEditor();
+    void chooseEditorBlock(int y);
+    void pickSheetTile(int x, int y);
+    void placeBlockTile(int x, int y);
+    bool saveBlock();
+    // The labels of the block editor for the pointer over its block list and its tile sheet.
+    QString blockLabel(int y) const;
+    QString blockOffsetLabel(int y) const;
+    static QString tileLabel(int x, int y);
+
+    // "Save Map..." and "Load Map...": the current map's cells, events and encounters in a map
+    // file. Both need a map whose start offset is greater than 0 ("Huh?" otherwise).
+    static const QString kMapFileFilter;
+    bool saveMapFile();
+    bool loadMapFile();
+    // "Save Map Pic...", "Save Tileset Pic...".
+    bool saveMapPicture();
+    bool saveTilesetPicture();
+
+    // "Generate Configuration from Rom...": makes the six INI files and the tile sheets of the
+    // loaded Gold or Silver ROM in a folder the user chooses (asking first when it holds files
+    // of others), then offers to make it the data folder.
+    static const QString kGenerateTitle;
+    bool generateConfiguration();
+    // After a ROM file was loaded: with `followRemembered`, switches to the data folder
+    // remembered for it; otherwise, or without one, when it is a Gold or Silver ROM that the data
+    // folder has no map of, offers once to generate its configuration into
+    // "<ROM file name>.tarnwick" beside it and to use that.
+    void adoptDataFolder(const QString& romPath, bool followRemembered);
+    // Reads the configuration of another folder from now on. The current map's edits go into
+    // the ROM image first; then no map is current and the lists show the new catalogue.
+    void switchDataFolder(const QString& folder);
+    // Where the data folders of ROMs are remembered (the user's settings in the program).
+    void setRomFolders(RomFolders* folders) { romFolders_ = folders ? folders : &ownRomFolders_; }
+    RomFolders& romFolders() { return *romFolders_; }
+
+Q_SIGNALS:
+    void romLoaded();
+    void statusTextChanged(const QString& text);
+    void startMenuOptionsChanged();
+    void gridChanged(bool on);
+    // A map became current: the caption and the hint of the map view change, and that of the
+    // event view too unless the map was tried.
+    void mapChosen(const QString& caption, const QString& hint, bool eventViewHint);
+    // "Try" was pressed: the map list loses its selection and shows this name.
+    void mapTried(const QString& name);
+    // Building a tileset: the progress bar runs from 0 to `maximum`.
+    void progressStarted(int maximum);
+    void progressAdvanced(int value);
+    void progressFinished();
+    // The palette picture or its shown size changed.
+    void paletteChanged();
+    // Part of the map picture changed (the whole picture when its size changed).
+    void mapPictureChanged(const QRect& area);
+    // The palette should scroll so that this pixel row is at its top.
+    void paletteScrollRequested(int y);
+    // The event tables were read again (another map, a save, a rebuild): what the Events page
+    // shows and whether it can be rebuilt may have changed.
+    void eventTablesLoaded();
+    // The event view's picture was redrawn.
+    void eventPictureChanged();
+    // A press selected this event (kind None: an empty cell).
+    void eventSelected(const EventRef& event);
+    // A rebuild is done; "Done!" follows.
+    void eventsRebuilt();
+    // The block editor opened, or its block, tiles or tileset changed.
+    void blockEditorChanged();
+    // The encounter tables were read for another map: the page shows them or the label.
+    void encountersLoaded();
+    // A slot's level or species changed (the randomizer also selects slot k of the list).
+    void encounterSlotChanged(TimeOfDay time, int k);
+    // A slot was chosen: its species and level boxes show it.
+    void encounterSlotChosen(TimeOfDay time);
+    // The data folder changed: the catalogue, the grid setting and the flag list are read anew.
+    void dataFolderChanged();
+
+private:
+    void setStatusText(const QString& text);
+    std::optional<QString> checkMapValues(const CurrentMap& map) const;
+    // Reads the block count, block table offset and tile sheet of the map's tileset number.
+    void takeTilesetRecord(CurrentMap& map) const;
+    // The map change from the tile sheet on, after every check.
+    bool makeCurrent(const CurrentMap& next, bool eventViewHint);
+    void loadTileset();
+    void loadMap();
+    void paintCell(int index);
+    // Redraws one cell's square of the map picture.
+    void drawCell(int index);
+    // Makes the cell under (x, y) the cursor cell and shows it; false outside the map.
+    bool pointAtCell(int x, int y);
+    static size_t index(TimeOfDay time) { return static_cast<size_t>(time); }
+    void loadEncounters();
+    void loadEvents(bool reportShortTables);
+    void updateEvents();
+    // Whether the selected event exists and is of `kind`.
+    bool selectedIs(EventKind kind) const;
+    // Why the current map's cells cannot be written into the ROM image, or nullopt.
+    std::optional<QString> checkCurrentMapFits() const;
+    // The write-back steps of a save, in order: map cells, events, encounters.
+    void writeBackCurrentMap();
+    // After a command wrote `length` bytes straight into the ROM image at `offset`, the current
+    // map's cells among them take the new bytes, so that the next save keeps the change.
+    void takeRomBytes(std::int32_t offset, int length);
+    bool writeRomTo(const QString& path);
+    bool savePicture(const QImage& picture);
+    // Writes a configuration of the loaded ROM into `folder`, asking first when the folder holds
+    // files of others. Returns the summary, or nullopt when nothing was written.
+    std::optional<QString> generateInto(const QString& folder);
+
+    Config& config_;
+    Prompter& prompter_;
+    RomImage rom_;
+    QString romFileName_;
+    QString statusText_;
+    std::array<bool, 8> startMenuOptions_{};
+    bool grid_ = false;
+
+    CurrentMap map_;
+    bool hasMap_ = false;
+    TileSheet sheet_;
+    BlockImageCache blocks_;
+    MapGrid cells_;
+    QImage mapPicture_;
+    QImage palettePicture_;
+    QSize paletteSize_;
+    bool mapTakesInput_ = false;
+    CatalogueEditor catalogue_{config_, prompter_};
+    BlockEditor blockEditor_;
+    QString lastMapFile_; // offered again by "Load Map..."
+    EncounterTables encounters_;
+    Randomizer randomizer_;
+    std::array<int, 3> selectedSlots_{};
+    std::array<int, 3> levelsShown_{1, 1, 1};
+    std::function<void(int)> pause_;
+    EventTables events_;
+    EventPicture eventPicture_;
+    EventRef selectedEvent_;
+    bool eventDragging_ = false;
+    std::int32_t selectedBlock_ = 0;
+    int cursorCell_ = 0;
+    bool dragging_ = false;
+    RomFolders ownRomFolders_;
+    RomFolders* romFolders_ = &ownRomFolders_;
+};
+
+} // namespace tarnwick

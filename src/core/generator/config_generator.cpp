@@ -1,0 +1,794 @@
+#include "core/generator/config_generator.h"
+
+#include "core/config/config.h"
+#include "core/config/windows1252.h"
+#include "core/pictures/bitmap_file.h"
+#include "core/rom/map_grid.h"
+#include "core/rom/native_file_name.h"
+#include "core/rom/rom_image.h"
+#include "core/rom/safe_file.h"
+
+#include <QHash>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+
+namespace tarnwick {
+
+using goldsilver::byteAt;
+using goldsilver::romOffset;
+using goldsilver::wordAt;
+
+namespace {
+
+// Where the game keeps its tables (bank, address).
+constexpr int kMapBank = 0x25;
+constexpr int kGroupTable = 0x40ED;
+constexpr int kMaxGroups = 26;
+constexpr int kLastGroupSize = 11; // the ROM does not say how long the last group is
+constexpr int kMapEntrySize = 9;
+constexpr int kAttributesSize = 12;
+constexpr int kLandmarkBank = 0x24;
+constexpr int kLandmarkTable = 0x6382;
+constexpr int kTilesetBank = 0x05;
+constexpr int kTilesetTable = 0x56BE;
+constexpr int kTilesetCount = 29;
+constexpr int kTilesetEntrySize = 15;
+constexpr int kPaletteBank = 0x02;
+constexpr int kGroupPalettes = 0x45D7;
+constexpr int kEnvironmentPalettes = 0x76CE;
+constexpr int kPaletteColours = 0x775E;
+constexpr int kRoofColours = 0x79AE;
+constexpr int kRoofBank = 0x07;
+constexpr int kRoofNumbers = 0x4021;
+constexpr int kRoofTiles = 0x403C;
+constexpr int kRoofFirstTile = 0x0A;
+constexpr int kRoofTileCount = 9;
+constexpr int kGrassBank = 0x0A;
+constexpr int kJohtoGrass = 0x6B35;
+constexpr int kKantoGrass = 0x77C0;
+constexpr int kGrassEntrySize = 47;
+constexpr int kGrassSlotsFrom = 5;
+
+constexpr int kTiles = 96;
+constexpr int kTileBytes = 16;
+constexpr int kGraphicsBytes = kTiles * kTileBytes;
+constexpr int kScale = 2;
+
+// The file offset of the end of the bank that holds `offset`.
+std::int64_t bankEnd(std::int64_t offset) {
+    return (offset / goldsilver::kBankSize + 1) * goldsilver::kBankSize;
+}
+
+// Whether `length` bytes from `offset` lie in the ROM and in one bank.
+bool inOneBank(const QByteArray& rom, std::int64_t offset, std::int64_t length) {
+    return offset >= 0 && length >= 0 && offset + length <= rom.size() &&
+           offset + length <= bankEnd(offset);
+}
+
+QString hexAddress(std::int64_t offset) {
+    return QStringLiteral("$") + QString::number(offset, 16).toUpper();
+}
+
+int metatileCount(int tileset) {
+    if (tileset <= 3)
+        return 128;
+    return tileset == 28 ? 40 : 64;
+}
+
+QString sheetName(int tilesetNumber) {
+    return QStringLiteral("Tileset%1.bmp").arg(tilesetNumber, 2, 10, QLatin1Char('0'));
+}
+
+// Reads the events of a map: a table each of warps, coordinate triggers, signposts and people,
+// each after its count, from 2 bytes past the pointer.
+QString readEvents(const QByteArray& rom, std::int64_t at, RomMap& map) {
+    if (at < 0)
+        return QStringLiteral("its events pointer does not point into the ROM");
+    const std::int64_t end = bankEnd(at);
+    at += 2;
+    const auto table = [&](int recordSize, int& count) -> std::optional<std::int64_t> {
+        const auto value = byteAt(rom, at);
+        if (!value || at >= end)
+            return std::nullopt;
+        count = *value;
+        const std::int64_t first = at + 1;
+        at = first + std::int64_t{count} * recordSize;
+        if (at > end || at > rom.size())
+            return std::nullopt;
+        return first;
+    };
+    int triggers = 0;
+    const auto warps = table(5, map.warpCount);
+    const auto coordinates = warps ? table(8, triggers) : std::nullopt;
+    const auto signposts = coordinates ? table(5, map.signpostCount) : std::nullopt;
+    const auto people = signposts ? table(13, map.personCount) : std::nullopt;
+    if (!people)
+        return QStringLiteral("its event tables run past the end of their bank");
+    map.warps = *warps;
+    map.signposts = *signposts;
+    map.people = *people;
+    return {};
+}
+
+// Reads a map's attributes, cells and events; returns why they cannot be used, if so.
+QString readMapData(const QByteArray& rom, std::int64_t entry, RomMap& map) {
+    const int attributesBank = *byteAt(rom, entry);
+    const std::int64_t attributes = romOffset(attributesBank, *wordAt(rom, entry + 3));
+    if (!inOneBank(rom, attributes, kAttributesSize))
+        return QStringLiteral("its attributes lie outside the ROM (bank %1, address %2)")
+            .arg(hexAddress(attributesBank), hexAddress(*wordAt(rom, entry + 3)));
+    map.height = *byteAt(rom, attributes + 1);
+    map.width = *byteAt(rom, attributes + 2);
+    const int blocksBank = *byteAt(rom, attributes + 3);
+    const int blocksAddress = *wordAt(rom, attributes + 4);
+    map.blocks = romOffset(blocksBank, blocksAddress);
+    if (map.width == 0 || map.height == 0)
+        return QStringLiteral("it is %1 x %2 blocks").arg(map.width).arg(map.height);
+    // The editor's cell buffer holds at most this many; a group pointer aimed at the wrong
+    // entry reads sizes of any kind.
+    if (map.width * map.height > MapGrid::kCapacity)
+        return QStringLiteral("it is %1 x %2 blocks, %3 cells, and a map can have at most %4")
+            .arg(map.width)
+            .arg(map.height)
+            .arg(map.width * map.height)
+            .arg(MapGrid::kCapacity);
+    if (!inOneBank(rom, map.blocks, std::int64_t{map.width} * map.height))
+        return QStringLiteral("its %1 x %2 blocks at bank %3, address %4 lie outside the ROM")
+            .arg(map.width)
+            .arg(map.height)
+            .arg(hexAddress(blocksBank), hexAddress(blocksAddress));
+    const int eventsBank = *byteAt(rom, attributes + 6);
+    return readEvents(rom, romOffset(eventsBank, *wordAt(rom, attributes + 9)), map);
+}
+
+QString landmarkName(const QByteArray& rom, int landmark) {
+    const std::int64_t entry = romOffset(kLandmarkBank, kLandmarkTable) + 4 * landmark;
+    const auto pointer = wordAt(rom, entry + 2);
+    QString name;
+    if (pointer)
+        name = goldsilver::decodeText(rom, romOffset(kLandmarkBank, *pointer));
+    return name.isEmpty() ? QStringLiteral("LANDMARK %1").arg(landmark) : name;
+}
+
+// A configuration file's text: sections of key=value lines, CR LF, Windows-1252.
+class IniText {
+public:
+    void section(const QString& name) {
+        text_ += QLatin1Char('[') + name + QStringLiteral("]\r\n");
+    }
+    void entry(const QString& key, const QString& value) {
+        text_ += key + QLatin1Char('=') + value + QStringLiteral("\r\n");
+    }
+    void entry(const QString& key, std::int64_t value) { entry(key, QString::number(value)); }
+    QByteArray bytes() const { return encodeWindows1252(text_); }
+
+private:
+    QString text_;
+};
+
+using Colour = QRgb;
+using Palette = std::array<Colour, 4>;
+
+Colour colourOf(int word) {
+    const auto channel = [word](int shift) {
+        const int c = (word >> shift) & 31;
+        return (c << 3) | (c >> 2);
+    };
+    return qRgb(channel(0), channel(5), channel(10));
+}
+
+// The eight day palettes of a map's surroundings, for its group and environment; nullopt when
+// the palette tables cannot be read.
+std::optional<std::array<Palette, 8>> dayPalettes(const QByteArray& rom, int group,
+                                                  int environment) {
+    const auto pointer =
+        wordAt(rom, romOffset(kPaletteBank, kEnvironmentPalettes + 2 * environment));
+    if (environment == 0 || !pointer)
+        return std::nullopt;
+    const std::int64_t ids = romOffset(kPaletteBank, *pointer);
+    if (!inOneBank(rom, ids, 32))
+        return std::nullopt;
+    std::array<Palette, 8> palettes{};
+    for (int i = 0; i < 8; ++i) {
+        const int id = *byteAt(rom, ids + 8 + i);
+        const std::int64_t colours = romOffset(kPaletteBank, kPaletteColours + 8 * id);
+        if (!inOneBank(rom, colours, 8))
+            return std::nullopt;
+        for (int c = 0; c < 4; ++c)
+            palettes[i][c] = colourOf(*wordAt(rom, colours + 2 * c));
+    }
+    if (environment == 1 || environment == 2) {
+        const std::int64_t roof = romOffset(kPaletteBank, kRoofColours + 8 * group);
+        if (!inOneBank(rom, roof, 8))
+            return std::nullopt;
+        palettes[6][1] = colourOf(*wordAt(rom, roof));
+        palettes[6][2] = colourOf(*wordAt(rom, roof + 2));
+    }
+    return palettes;
+}
+
+struct TilesetData {
+    int id = 0;
+    std::int64_t metatiles = 0;
+    QByteArray sheet; // the bitmap file
+};
+
+// Expands the tileset's graphics and draws them in the colours of the map that first uses it.
+std::variant<TilesetData, QString> readTileset(const QByteArray& rom, int id, const RomMap& first,
+                                               QStringList& warnings) {
+    TilesetData data;
+    data.id = id;
+    const std::int64_t entry = romOffset(kTilesetBank, kTilesetTable) + kTilesetEntrySize * id;
+    const int graphicsBank = *byteAt(rom, entry);
+    const int graphicsAddress = *wordAt(rom, entry + 1);
+    data.metatiles = romOffset(*byteAt(rom, entry + 3), *wordAt(rom, entry + 4));
+    if (!inOneBank(rom, data.metatiles, std::int64_t{metatileCount(id)} * 16))
+        return QStringLiteral("its %1 blocks at bank %2, address %3 lie outside the ROM")
+            .arg(metatileCount(id))
+            .arg(hexAddress(*byteAt(rom, entry + 3)), hexAddress(*wordAt(rom, entry + 4)));
+    const std::int64_t graphics = romOffset(graphicsBank, graphicsAddress);
+    if (graphics < 0)
+        return QStringLiteral("its graphics pointer (bank %1, address %2) does not point into "
+                              "the ROM")
+            .arg(hexAddress(graphicsBank), hexAddress(graphicsAddress));
+    QByteArray tiles;
+    if (auto problem = goldsilver::expand(rom, graphics, kGraphicsBytes, tiles))
+        return QStringLiteral("%1 (graphics at %2)").arg(*problem, hexAddress(graphics));
+    tiles.append(kGraphicsBytes - tiles.size(), '\0');
+
+    const QString name = QStringLiteral("Tileset %1").arg(id + 1);
+    if (id == 1 || id == 2) {
+        const auto roof = byteAt(rom, romOffset(kRoofBank, kRoofNumbers + first.group));
+        if (roof && *roof != 0xFF) {
+            const std::int64_t from = romOffset(kRoofBank, kRoofTiles + 144 * *roof);
+            if (inOneBank(rom, from, kRoofTileCount * kTileBytes))
+                tiles.replace(kRoofFirstTile * kTileBytes, kRoofTileCount * kTileBytes,
+                              rom.mid(from, kRoofTileCount * kTileBytes));
+            else
+                warnings << QStringLiteral("%1: the roof tiles of map group %2 lie outside the "
+                                           "ROM; the sheet keeps the tileset's own.")
+                                .arg(name)
+                                .arg(first.group);
+        }
+    }
+
+    auto palettes = dayPalettes(rom, first.group, first.environment);
+    if (!palettes) {
+        warnings << QStringLiteral("%1: the colours of %2 cannot be read; its sheet is grey.")
+                        .arg(name, first.name);
+        palettes.emplace();
+        for (Palette& palette : *palettes)
+            palette = {qRgb(255, 255, 255), qRgb(170, 170, 170), qRgb(85, 85, 85), qRgb(0, 0, 0)};
+    }
+    const std::int64_t paletteMap = romOffset(kPaletteBank, *wordAt(rom, entry + 13));
+    const auto groupPalette =
+        byteAt(rom, romOffset(kPaletteBank, kGroupPalettes + first.group - 1));
+
+    QImage sheet(16 * 8 * kScale, kTiles / 16 * 8 * kScale, QImage::Format_RGB32);
+    for (int tile = 0; tile < kTiles; ++tile) {
+        const auto map = byteAt(rom, paletteMap + tile / 2);
+        int nibble = map ? (tile & 1 ? *map >> 4 : *map) & 15 : 0;
+        const int palette = nibble & 8 ? (groupPalette ? *groupPalette & 7 : 0) : nibble & 7;
+        const int left = (tile % 16) * 8 * kScale;
+        const int top = (tile / 16) * 8 * kScale;
+        for (int row = 0; row < 8; ++row) {
+            const auto low = static_cast<std::uint8_t>(tiles[tile * kTileBytes + 2 * row]);
+            const auto high = static_cast<std::uint8_t>(tiles[tile * kTileBytes + 2 * row + 1]);
+            for (int column = 0; column < 8; ++column) {
+                const int bit = 7 - column;
+                const int index = ((low >> bit) & 1) | (((high >> bit) & 1) << 1);
+                const Colour colour = (*palettes)[palette][index];
+                for (int dy = 0; dy < kScale; ++dy)
+                    for (int dx = 0; dx < kScale; ++dx)
+                        sheet.setPixel(left + column * kScale + dx, top + row * kScale + dy,
+                                       colour);
+            }
+        }
+    }
+    data.sheet = encodeBitmap24(sheet);
+    return data;
+}
+
+// Reads a grass table: entries of 47 bytes until a group byte of 0xFF.
+void readGrass(const QByteArray& rom, int address, const QString& region,
+               const std::map<std::pair<int, int>, const RomMap*>& maps, IniText& ini,
+               std::set<QString>& seen, int& count, QStringList& warnings) {
+    std::int64_t at = romOffset(kGrassBank, address);
+    const std::int64_t end = bankEnd(at);
+    for (;;) {
+        const auto group = byteAt(rom, at);
+        if (group == 0xFF && at < end)
+            return;
+        if (at + kGrassEntrySize > end || !inOneBank(rom, at, kGrassEntrySize)) {
+            warnings << QStringLiteral("The %1 grass table runs past the end of its bank; the "
+                                       "entries before that are kept.")
+                            .arg(region);
+            return;
+        }
+        const int number = *byteAt(rom, at + 1);
+        const auto found = maps.find({*group, number});
+        if (found == maps.end()) {
+            warnings << QStringLiteral("The %1 grass table names map %2 of group %3, which is "
+                                       "not among the maps; its entry is left out.")
+                            .arg(region)
+                            .arg(number)
+                            .arg(*group);
+        } else if (!seen.insert(found->second->name.toUpper()).second) {
+            warnings << QStringLiteral("%1 has a second grass entry (%2 table); the first is kept.")
+                            .arg(found->second->name, region);
+        } else {
+            ini.section(found->second->name);
+            ini.entry(QStringLiteral("Start Offset"), hexAddress(at + kGrassSlotsFrom));
+            ++count;
+        }
+        at += kGrassEntrySize;
+    }
+}
+
+} // namespace
+
+std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom) {
+    const std::int64_t table = romOffset(kMapBank, kGroupTable);
+    const auto first = wordAt(rom, table);
+    if (!first || *first <= kGroupTable || *first >= 2 * goldsilver::kBankSize)
+        return QStringLiteral("The map group table at %1 is broken: the first group's pointer is "
+                              "%2.")
+            .arg(hexAddress(table), hexAddress(first.value_or(0)));
+    // The groups follow the table; a table that is shorter than the game's has fewer groups.
+    RomMaps result;
+    result.groups = std::min(kMaxGroups, (*first - kGroupTable) / 2);
+    std::vector<int> starts;
+    for (int g = 0; g < result.groups; ++g) {
+        const int pointer = wordAt(rom, table + 2 * g).value_or(0);
+        const bool ascending = starts.empty() || pointer >= starts.back();
+        if (pointer < kGroupTable || pointer >= 2 * goldsilver::kBankSize || !ascending ||
+            (pointer - *first) % kMapEntrySize != 0)
+            return QStringLiteral("The map group table at %1 is broken: the pointer of group %2 "
+                                  "(%3) does not lead to a map entry after the previous group's.")
+                .arg(hexAddress(table))
+                .arg(g + 1)
+                .arg(hexAddress(pointer));
+        starts.push_back(pointer);
+    }
+    for (int g = 0; g < result.groups; ++g) {
+        int size = 0;
+        if (g + 1 < result.groups) {
+            size = (starts[g + 1] - starts[g]) / kMapEntrySize;
+        } else if (result.groups == kMaxGroups) {
+            size = kLastGroupSize;
+        } else {
+            // A shorter table than the game's: the last group runs while its entries make sense.
+            for (std::int64_t at = romOffset(kMapBank, starts[g]);
+                 inOneBank(rom, at, kMapEntrySize) && size < 255; at += kMapEntrySize, ++size) {
+                const int bank = *byteAt(rom, at);
+                const int address = *wordAt(rom, at + 3);
+                if (bank == 0 || bank * std::int64_t{goldsilver::kBankSize} >= rom.size() ||
+                    *byteAt(rom, at + 1) >= kTilesetCount || address < goldsilver::kBankSize ||
+                    address >= 2 * goldsilver::kBankSize)
+                    break;
+            }
+        }
+        for (int m = 0; m < size; ++m) {
+            const std::int64_t entry = romOffset(kMapBank, starts[g]) + kMapEntrySize * m;
+            RomMap map;
+            map.group = g + 1;
+            map.number = m + 1;
+            if (!inOneBank(rom, entry, kMapEntrySize)) {
+                map.landmark = QStringLiteral("GROUP %1").arg(g + 1);
+                map.problem = QStringLiteral("its map entry lies outside its bank");
+                result.maps.push_back(map);
+                continue;
+            }
+            map.tileset = *byteAt(rom, entry + 1);
+            map.environment = *byteAt(rom, entry + 2) & 7;
+            map.landmark = landmarkName(rom, *byteAt(rom, entry + 5));
+            if (map.tileset >= kTilesetCount)
+                map.problem = QStringLiteral("its tileset id %1 is not one of the game's 0 to %2")
+                                  .arg(map.tileset)
+                                  .arg(kTilesetCount - 1);
+            else
+                map.problem = readMapData(rom, entry, map);
+            result.maps.push_back(map);
+        }
+    }
+    // Names: the landmark and its count so far, so that every name is unique.
+    QHash<QString, int> counts;
+    std::set<QString> taken;
+    for (RomMap& map : result.maps) {
+        QString name;
+        do {
+            name = QStringLiteral("%1 %2").arg(map.landmark).arg(++counts[map.landmark.toUpper()]);
+        } while (!taken.insert(name.toUpper()).second);
+        map.name = name;
+    }
+    return result;
+}
+
+std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
+                                                      const GeneratorOptions& options,
+                                                      const GeneratorProgress& progress) {
+    const auto report = [&](int percent, const QString& line) {
+        if (progress)
+            progress(percent, line);
+    };
+    auto identity = goldsilver::identify(rom);
+    if (auto* problem = std::get_if<QString>(&identity))
+        return *problem;
+    GeneratedConfig result;
+    result.identity = std::get<goldsilver::Identity>(identity);
+    const QString game = QStringLiteral("Pokémon ") + result.identity.name();
+    if (result.identity.edited)
+        result.warnings << QStringLiteral("The ROM is an edited %1: its bytes no longer add up to "
+                                          "its checksum. Its tables are read where the game keeps "
+                                          "them.")
+                               .arg(game);
+    report(5, QStringLiteral("Identified %1%2.")
+                  .arg(game, result.identity.edited ? QStringLiteral(" (edited)") : QString()));
+
+    auto read = readRomMaps(rom);
+    if (auto* problem = std::get_if<QString>(&read))
+        return *problem;
+    RomMaps& maps = std::get<RomMaps>(read);
+    result.groups = maps.groups;
+
+    // The tilesets the usable maps need, each drawn in the colours of its first map.
+    std::map<int, const RomMap*> firstUser;
+    for (const RomMap& map : maps.maps)
+        if (map.problem.isEmpty())
+            firstUser.emplace(map.tileset, &map);
+    report(
+        15,
+        QStringLiteral("Read %1 map groups and %2 maps.").arg(maps.groups).arg(maps.maps.size()));
+
+    std::map<int, TilesetData> tilesets;
+    int done = 0;
+    for (const auto& [id, first] : firstUser) {
+        auto tileset = readTileset(rom, id, *first, result.warnings);
+        if (auto* problem = std::get_if<QString>(&tileset))
+            result.warnings << QStringLiteral("Tileset %1 (id %2) is left out, and its maps with "
+                                              "it: %3.")
+                                   .arg(id + 1)
+                                   .arg(id)
+                                   .arg(*problem);
+        else
+            tilesets.emplace(id, std::move(std::get<TilesetData>(tileset)));
+        ++done;
+        report(15 + 70 * done / int(firstUser.size()),
+               QStringLiteral("Drew the tiles of tileset %1.").arg(id + 1));
+    }
+    for (RomMap& map : maps.maps) {
+        if (map.problem.isEmpty() && !tilesets.count(map.tileset))
+            map.problem = QStringLiteral("its tileset %1 is left out").arg(map.tileset + 1);
+        if (!map.problem.isEmpty())
+            result.warnings << QStringLiteral("%1 (map %2 of group %3) is left out: %4.")
+                                   .arg(map.name)
+                                   .arg(map.number)
+                                   .arg(map.group)
+                                   .arg(map.problem);
+    }
+
+    IniText main;
+    IniText mapsIni;
+    IniText events;
+    std::set<QString> categories;
+    std::map<std::pair<int, int>, const RomMap*> byNumber;
+    for (int g = 1; g <= maps.groups; ++g) {
+        std::vector<const RomMap*> members;
+        for (const RomMap& map : maps.maps)
+            if (map.group == g && map.problem.isEmpty())
+                members.push_back(&map);
+        if (members.empty())
+            continue;
+        // The category is named after the landmark most of its maps carry, the first on a tie.
+        QString category;
+        int most = 0;
+        for (const RomMap* map : members) {
+            const int count =
+                int(std::count_if(members.begin(), members.end(),
+                                  [&](const RomMap* m) { return m->landmark == map->landmark; }));
+            if (count > most) {
+                most = count;
+                category = map->landmark;
+            }
+        }
+        const QString base = category;
+        for (int n = 2; !categories.insert(category.toUpper()).second; ++n)
+            category = QStringLiteral("%1 (%2)").arg(base).arg(n);
+        main.section(category);
+        ++result.categories;
+        int key = 0;
+        for (const RomMap* map : members) {
+            main.entry(QString::number(++key), map->name);
+            byNumber[{map->group, map->number}] = map;
+            mapsIni.section(map->name);
+            mapsIni.entry(QStringLiteral("Start Offset"), hexAddress(map->blocks));
+            mapsIni.entry(QStringLiteral("X Size"), map->width);
+            mapsIni.entry(QStringLiteral("Y Size"), map->height);
+            mapsIni.entry(QStringLiteral("Tileset"), map->tileset + 1);
+            mapsIni.entry(
+                QStringLiteral("Comment"),
+                QStringLiteral("%1, group %2, map %3").arg(game).arg(map->group).arg(map->number));
+            events.section(map->name);
+            events.entry(QStringLiteral("Warps"), map->warpCount);
+            events.entry(QStringLiteral("Singposts"), map->signpostCount);
+            events.entry(QStringLiteral("Peoples"), map->personCount);
+            events.entry(QStringLiteral("Warp Offset"), hexAddress(map->warps));
+            events.entry(QStringLiteral("Singpost Offset"), hexAddress(map->signposts));
+            events.entry(QStringLiteral("People Offset"), hexAddress(map->people));
+            ++result.maps;
+        }
+    }
+    if (result.maps == 0)
+        return QStringLiteral("No map of the ROM could be read:\n%1")
+            .arg(result.warnings.join(QLatin1Char('\n')));
+
+    IniText tilesetsIni;
+    for (const auto& [id, tileset] : tilesets) {
+        tilesetsIni.section(QString::number(id + 1));
+        tilesetsIni.entry(QStringLiteral("Blocks"), metatileCount(id) - 1);
+        tilesetsIni.entry(QStringLiteral("Start offset"), hexAddress(tileset.metatiles + 16));
+        tilesetsIni.entry(QStringLiteral("Tiles"), QStringLiteral("Tiles\\") + sheetName(id + 1));
+    }
+    result.tilesets = int(tilesets.size());
+
+    IniText pokemon;
+    pokemon.section(QStringLiteral("Settings"));
+    pokemon.entry(QStringLiteral("Grid"), options.grid);
+    std::set<QString> seen;
+    readGrass(rom, kJohtoGrass, QStringLiteral("Johto"), byNumber, pokemon, seen,
+              result.encounterMaps, result.warnings);
+    readGrass(rom, kKantoGrass, QStringLiteral("Kanto"), byNumber, pokemon, seen,
+              result.encounterMaps, result.warnings);
+    report(90, QStringLiteral("Read the grass of %1 maps.").arg(result.encounterMaps));
+
+    result.files.push_back({QStringLiteral("Main.Ini"), main.bytes()});
+    result.files.push_back({QStringLiteral("Maps.Ini"), mapsIni.bytes()});
+    result.files.push_back({QStringLiteral("Tilesets.ini"), tilesetsIni.bytes()});
+    result.files.push_back({QStringLiteral("Pokémons.ini"), pokemon.bytes()});
+    result.files.push_back({QStringLiteral("Events.ini"), events.bytes()});
+    if (options.writeFlagDescriptions) {
+        IniText flags;
+        flags.section(QStringLiteral("Hidden/Shown"));
+        result.files.push_back({QStringLiteral("HideShow.ini"), flags.bytes()});
+    }
+    for (auto& [id, tileset] : tilesets)
+        result.files.push_back({QStringLiteral("Tiles/") + sheetName(id + 1), tileset.sheet});
+    return result;
+}
+
+namespace {
+
+// The folder a generation writes into before its files are put in place.
+constexpr QLatin1String kStagingPrefix(".tarnwick-staging-");
+
+} // namespace
+
+GeneratorOptions existingOptions(const QDir& folder) {
+    Config config(folder);
+    GeneratorOptions options;
+    options.grid = config.pokemonIni().readString(QStringLiteral("Settings"),
+                                                  QStringLiteral("Grid"), QStringLiteral("0"));
+    options.writeFlagDescriptions = !QFileInfo(config.hideShowIni().path()).isFile();
+    return options;
+}
+
+QStringList foreignEntries(const QDir& folder) {
+    static const QStringList own = {QStringLiteral("Main.Ini"),     QStringLiteral("Maps.Ini"),
+                                    QStringLiteral("Tilesets.ini"), QStringLiteral("Pokémons.ini"),
+                                    QStringLiteral("Events.ini"),   QStringLiteral("HideShow.ini")};
+    static const QRegularExpression sheet(QStringLiteral("^Tileset\\d\\d\\.bmp$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const auto filters = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    QStringList foreign;
+    for (const QFileInfo& entry : folder.entryInfoList(filters, QDir::Name)) {
+        const QString name = entry.fileName();
+        if (entry.isFile() && !entry.isSymLink() && own.contains(name, Qt::CaseInsensitive))
+            continue;
+        // What an interrupted write of the program's own leaves behind.
+        if (name.startsWith(kStagingPrefix) || (name.endsWith(QLatin1String(".lock")) &&
+                                                own.contains(name.chopped(5), Qt::CaseInsensitive)))
+            continue;
+        if (entry.isDir() && !entry.isSymLink() &&
+            name.compare(QLatin1String("Tiles"), Qt::CaseInsensitive) == 0) {
+            for (const QFileInfo& inner : QDir(entry.filePath()).entryInfoList(filters, QDir::Name))
+                if (!inner.isFile() || inner.isSymLink() ||
+                    !sheet.match(inner.fileName()).hasMatch())
+                    foreign << name + QLatin1Char('/') + inner.fileName();
+            continue;
+        }
+        foreign << name;
+    }
+    foreign.sort(Qt::CaseInsensitive);
+    return foreign;
+}
+
+namespace {
+
+bool sameFile(const QString& a, const QString& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(nativeFileName(a).constData(), &first) == 0 &&
+           ::stat(nativeFileName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+bool renameFile(const QString& from, const QString& to) {
+    return ::rename(nativeFileName(from).constData(), nativeFileName(to).constData()) == 0;
+}
+
+// The folders of `path` that do not exist yet, outermost first.
+QStringList missingFolders(const QString& path) {
+    QStringList missing;
+    for (QString folder = QDir(path).absolutePath(); fileKind(folder) == FileKind::Missing;) {
+        missing.prepend(folder);
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return missing;
+}
+
+} // namespace
+
+std::optional<QString> writeGeneratedConfig(const QDir& folder, const GeneratedConfig& config,
+                                            const QString& protectedFile) {
+    // Existing files are replaced under the names they have, whatever their letter case.
+    Config existing(folder);
+    const QHash<QString, QString> bound = {
+        {QStringLiteral("Main.Ini"), existing.mainIni().path()},
+        {QStringLiteral("Maps.Ini"), existing.mapsIni().path()},
+        {QStringLiteral("Tilesets.ini"), existing.tilesetsIni().path()},
+        {QStringLiteral("Pokémons.ini"), existing.pokemonIni().path()},
+        {QStringLiteral("Events.ini"), existing.eventsIni().path()},
+        {QStringLiteral("HideShow.ini"), existing.hideShowIni().path()}};
+    QStringList targets;
+    for (const GeneratedFile& file : config.files)
+        targets << bound.value(file.name, folder.filePath(file.name));
+    if (!protectedFile.isEmpty()) {
+        for (const QString& target : targets)
+            if (sameFile(target, protectedFile))
+                return QStringLiteral("The ROM file %1 is where the configuration's file %2 goes; "
+                                      "nothing was written. Choose another folder.")
+                    .arg(QDir::toNativeSeparators(displayFileName(protectedFile)),
+                         QDir::toNativeSeparators(target));
+    }
+
+    // Everything is written beside the folder's files first and put in place only when all of
+    // it was written, so that a full disk leaves the folder as it was.
+    const QStringList made = missingFolders(folder.filePath(QStringLiteral("Tiles")));
+    const auto removeMadeFolders = [&made] {
+        for (auto folderName = made.crbegin(); folderName != made.crend(); ++folderName)
+            QDir().rmdir(*folderName);
+    };
+    if (!QDir().mkpath(folder.filePath(QStringLiteral("Tiles"))))
+        return QStringLiteral("Unable to make the folder %1")
+            .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Tiles"))));
+    QTemporaryDir staging(folder.filePath(kStagingPrefix + QStringLiteral("XXXXXX")));
+    if (!staging.isValid()) {
+        removeMadeFolders();
+        return QStringLiteral("Unable to make a folder in %1: %2")
+            .arg(QDir::toNativeSeparators(folder.path()), staging.errorString());
+    }
+    const QDir stage(staging.path());
+    const int count = static_cast<int>(config.files.size());
+    const auto stagedName = [&stage](int i) { return stage.filePath(QString::number(i)); };
+    for (int i = 0; i < count; ++i) {
+        if (auto problem =
+                writeFileSafely(stagedName(i), config.files[static_cast<size_t>(i)].content)) {
+            staging.remove();
+            removeMadeFolders();
+            return problem->replace(QDir::toNativeSeparators(stagedName(i)),
+                                    QDir::toNativeSeparators(targets[i]));
+        }
+    }
+
+    // Renames within one folder need no room on the disk; the old files wait in the staging
+    // folder until every new one is in place, and go back when one cannot be put there.
+    const auto keptName = [&stage](int i) {
+        return stage.filePath(QStringLiteral("old-%1").arg(i));
+    };
+    std::vector<bool> kept(static_cast<size_t>(count), false);
+    for (int i = 0; i < count; ++i) {
+        const bool exists = fileKind(targets[i]) != FileKind::Missing;
+        const bool moved = (!exists || renameFile(targets[i], keptName(i))) &&
+                           renameFile(stagedName(i), targets[i]);
+        kept[static_cast<size_t>(i)] = exists;
+        if (moved)
+            continue;
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        for (int undone = i; undone >= 0; --undone) {
+            if (undone < i)
+                renameFile(targets[undone], stagedName(undone));
+            if (kept[static_cast<size_t>(undone)])
+                renameFile(keptName(undone), targets[undone]);
+        }
+        staging.remove();
+        removeMadeFolders();
+        return QStringLiteral("Cannot put %1 in place: %2. The folder was left as it was.")
+            .arg(QDir::toNativeSeparators(targets[i]), reason);
+    }
+    staging.remove();
+    return std::nullopt;
+}
+
+QString generatedSummary(const GeneratedConfig& config, const QString& folder) {
+    return QStringLiteral("Wrote the configuration of Pokémon %1 into %2: %3 maps in %4 "
+                          "categories, %5 tilesets, wild Pokémon of %6 maps%7.")
+        .arg(config.identity.name(), QDir::toNativeSeparators(folder))
+        .arg(config.maps)
+        .arg(config.categories)
+        .arg(config.tilesets)
+        .arg(config.encounterMaps)
+        .arg(config.warnings.isEmpty()
+                 ? QString()
+                 : QStringLiteral(", %1 warnings").arg(config.warnings.size()));
+}
+
+QString entryList(const QStringList& entries, const QString& separator) {
+    constexpr int kShown = 8;
+    QString text = entries.mid(0, kShown).join(separator);
+    if (entries.size() > kShown)
+        text += separator + QStringLiteral("and %1 more").arg(entries.size() - kShown);
+    return text;
+}
+
+int generateConfigCommand(const QString& folder, const QString& romPath,
+                          const std::function<void(const QString&)>& out,
+                          const std::function<void(const QString&)>& error) {
+    QByteArray rom;
+    if (auto problem =
+            readRegularFile(romPath, RomImage::kMaxBytes, QStringLiteral("the ROM file"), rom)) {
+        error(*problem);
+        return 1;
+    }
+    const QFileInfo target(folder);
+    if (target.exists() && !target.isDir()) {
+        error(QStringLiteral("\"%1\" is not a folder.").arg(folder));
+        return 1;
+    }
+    const QDir dir(target.absoluteFilePath());
+    if (const QStringList foreign = foreignEntries(dir); !foreign.isEmpty()) {
+        error(QStringLiteral("The folder %1 holds files that are not part of a configuration (%2); "
+                             "nothing was written. Choose an empty or a new folder.")
+                  .arg(QDir::toNativeSeparators(dir.path()), entryList(foreign)));
+        return 1;
+    }
+    auto result =
+        generateConfig(rom, existingOptions(dir), [&](int, const QString& line) { out(line); });
+    if (auto* problem = std::get_if<QString>(&result)) {
+        error(*problem);
+        return 1;
+    }
+    const GeneratedConfig& config = std::get<GeneratedConfig>(result);
+    for (const QString& warning : config.warnings)
+        out(QStringLiteral("Warning: ") + warning);
+    if (auto problem = writeGeneratedConfig(dir, config, romPath)) {
+        error(*problem);
+        return 1;
+    }
+    out(QStringLiteral("Wrote %1 files.").arg(config.files.size()));
+    out(generatedSummary(config, dir.path()));
+    return 0;
+}
+
+bool configurationFitsRom(const RomMaps& maps, Config& config) {
+    std::set<std::int64_t> starts;
+    for (const RomMap& map : maps.maps)
+        if (map.problem.isEmpty())
+            starts.insert(map.blocks);
+    const QStringList names = config.mapsIni().sectionNames();
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+        return starts.count(config.mapRecord(name).startOffset) > 0;
+    });
+}
+
+} // namespace tarnwick

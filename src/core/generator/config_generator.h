@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/generator/gold_silver.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <variant>
+#include <vector>
+
+namespace tarnwick {
+
+class Config;
+
+// A file of a generated configuration: its name relative to the data folder ("/" between
+// folders) and its bytes.
+struct GeneratedFile {
+    QString name;
+    QByteArray content;
+};
+
+// What a folder already holds that a new configuration keeps.
+struct GeneratorOptions {
+    QString grid = QStringLiteral("0"); // "Grid" of the "Settings" section of Pokémons.ini
+    bool writeFlagDescriptions = true;  // false when HideShow.ini exists and is kept
+};
+
+// A configuration made from a Gold or Silver ROM: the six INI files and a tile sheet per used
+// tileset, ready to be written, and what was found on the way.
+struct GeneratedConfig {
+    goldsilver::Identity identity;
+    std::vector<GeneratedFile> files;
+    QStringList warnings; // maps or tables left out, and why
+    int groups = 0;
+    int categories = 0;
+    int maps = 0;
+    int tilesets = 0;
+    int encounterMaps = 0;
+};
+
+// A map of the ROM as the game's tables describe it.
+struct RomMap {
+    int group = 0;  // from 1
+    int number = 0; // from 1 within its group
+    QString name;   // landmark name and number: "NEW BARK TOWN 1"
+    QString landmark;
+    int tileset = 0; // the game's tileset id
+    int environment = 0;
+    std::int64_t blocks = 0; // file offset of the first cell
+    int width = 0;
+    int height = 0;
+    std::int64_t warps = 0; // file offsets of the first record of each event table
+    std::int64_t signposts = 0;
+    std::int64_t people = 0;
+    int warpCount = 0;
+    int signpostCount = 0;
+    int personCount = 0;
+    QString problem; // why the map cannot be used; empty when it can
+};
+
+struct RomMaps {
+    int groups = 0;
+    std::vector<RomMap> maps; // in group and map order, the unusable ones included
+};
+
+// Reads the map groups, the maps and their events from the game's tables. A table that cannot
+// be read at all gives a text saying which and why.
+std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom);
+
+// Steps reported while generating: how far (0 to 100) and a line saying what was done.
+using GeneratorProgress = std::function<void(int percent, const QString& line)>;
+
+// Makes the whole configuration from the ROM's bytes. A ROM that is not an English Gold or
+// Silver, or whose tables cannot be read, gives a text saying what was found; a map or tileset
+// whose data lies outside the ROM or does not expand is left out with a warning naming it.
+std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
+                                                      const GeneratorOptions& options,
+                                                      const GeneratorProgress& progress = {});
+
+// What `folder` holds that a configuration keeps: the grid setting and the flag descriptions.
+GeneratorOptions existingOptions(const QDir& folder);
+
+// Entries of `folder` that a generated configuration does not write (the six INI files in any
+// letter case and the "Tiles" folder with its tile sheets are its own), as relative names.
+QStringList foreignEntries(const QDir& folder);
+
+// The entries named one after another: at most eight, then how many more.
+QString entryList(const QStringList& entries, const QString& separator = QStringLiteral(", "));
+
+// Writes every file of the configuration into `folder` (made when missing): all of them into a
+// staging folder inside it first, then each renamed over its target. On any failure the folder
+// is left as it was and the returned text says why. `protectedFile` (the ROM) is never
+// overwritten: a folder where it lies under the name of a generated file is refused.
+std::optional<QString> writeGeneratedConfig(const QDir& folder, const GeneratedConfig& config,
+                                            const QString& protectedFile = {});
+
+// The one-line summary of a generated configuration.
+QString generatedSummary(const GeneratedConfig& config, const QString& folder);
+
+// Whether a configuration is one for this ROM: true when some of its map records start where
+// one of the ROM's maps keeps its cells. Stops at the first such record.
+bool configurationFitsRom(const RomMaps& maps, Config& config);
+
+// The command line's "--generate-config FOLDER ROM": reads the ROM file, writes its
+// configuration into the folder (refusing one that holds files of others) and reports a line
+// per step through `out` and what went wrong through `error`. Returns the exit status.
+int generateConfigCommand(const QString& folder, const QString& romPath,
+                          const std::function<void(const QString&)>& out,
+                          const std::function<void(const QString&)>& error);
+
+} // namespace tarnwick

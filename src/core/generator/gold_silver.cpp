@@ -1,0 +1,227 @@
+#include "core/generator/gold_silver.h"
+
+namespace tarnwick::goldsilver {
+
+namespace {
+
+constexpr qsizetype kTitleOffset = 0x134;
+constexpr int kTitleLength = 11;
+constexpr qsizetype kDestinationOffset = 0x14A;
+constexpr qsizetype kChecksumOffset = 0x14E;
+constexpr std::uint16_t kGoldChecksum = 0x682D;
+constexpr std::uint16_t kSilverChecksum = 0x0DAE;
+
+QString headerTitle(const QByteArray& rom) {
+    QString title;
+    for (int i = 0; i < kTitleLength && kTitleOffset + i < rom.size(); ++i) {
+        const auto c = static_cast<unsigned char>(rom[kTitleOffset + i]);
+        if (c == 0)
+            break;
+        title += c >= 0x20 && c < 0x7F ? QChar(c) : QChar('?');
+    }
+    return title;
+}
+
+QString hex4(int value) {
+    return QStringLiteral("$%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+std::uint8_t reversedBits(std::uint8_t value) {
+    std::uint8_t result = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        if (value & (1 << bit))
+            result |= static_cast<std::uint8_t>(0x80 >> bit);
+    return result;
+}
+
+} // namespace
+
+std::uint16_t computedChecksum(const QByteArray& rom) {
+    std::uint32_t sum = 0;
+    for (qsizetype i = 0; i < rom.size(); ++i)
+        if (i != kChecksumOffset && i != kChecksumOffset + 1)
+            sum += static_cast<std::uint8_t>(rom[i]);
+    return static_cast<std::uint16_t>(sum);
+}
+
+std::variant<Identity, QString> identify(const QByteArray& rom) {
+    if (rom.size() < 0x150)
+        return QStringLiteral("The file is only %1 bytes long: it is not a Game Boy ROM.")
+            .arg(rom.size());
+    const QString title = headerTitle(rom);
+    Identity identity;
+    if (title == QLatin1String("POKEMON_GLD")) {
+        identity.game = Game::Gold;
+    } else if (title == QLatin1String("POKEMON_SLV")) {
+        identity.game = Game::Silver;
+    } else {
+        QString text = QStringLiteral("The ROM's header title is \"%1\": it is not Pokémon Gold or "
+                                      "Silver.")
+                           .arg(title);
+        if (title.startsWith(QLatin1String("PM_CRYSTAL")))
+            text += QStringLiteral(" It looks like Pokémon Crystal, whose maps lie elsewhere.");
+        return text;
+    }
+    const QString game = QStringLiteral("Pokémon ") + identity.name();
+    if (rom[kDestinationOffset] == 0)
+        return QStringLiteral("The ROM \"%1\" is a Japanese release of %2: only the English "
+                              "release is known.")
+            .arg(title, game);
+    if (rom.size() != kRomSize)
+        return QStringLiteral("The ROM \"%1\" is %2 bytes long, but the English %3 is %4 bytes: "
+                              "the file is truncated or padded.")
+            .arg(title)
+            .arg(rom.size())
+            .arg(game)
+            .arg(kRomSize);
+    const int stored = (static_cast<std::uint8_t>(rom[kChecksumOffset]) << 8) |
+                       static_cast<std::uint8_t>(rom[kChecksumOffset + 1]);
+    const int expected = identity.game == Game::Gold ? kGoldChecksum : kSilverChecksum;
+    if (stored != expected)
+        return QStringLiteral("The ROM \"%1\" carries the checksum %2, but the English %3 carries "
+                              "%4: it is another language or version.")
+            .arg(title, hex4(stored), game, hex4(expected));
+    identity.edited = computedChecksum(rom) != stored;
+    return identity;
+}
+
+std::int64_t romOffset(int bank, int address) {
+    if (address >= 0 && address < kBankSize)
+        return address;
+    if (bank <= 0 || address < kBankSize || address >= 2 * kBankSize)
+        return -1;
+    return std::int64_t{bank} * kBankSize + (address - kBankSize);
+}
+
+std::optional<int> byteAt(const QByteArray& rom, std::int64_t offset) {
+    if (offset < 0 || offset >= rom.size())
+        return std::nullopt;
+    return static_cast<std::uint8_t>(rom[qsizetype{offset}]);
+}
+
+std::optional<int> wordAt(const QByteArray& rom, std::int64_t offset) {
+    const auto low = byteAt(rom, offset);
+    const auto high = byteAt(rom, offset + 1);
+    if (!low || !high)
+        return std::nullopt;
+    return *low | (*high << 8);
+}
+
+std::optional<QString> expand(const QByteArray& data, std::int64_t offset, int limit,
+                              QByteArray& out) {
+    out.clear();
+    std::int64_t at = offset;
+    const auto next = [&](int& value) {
+        const auto byte = byteAt(data, at);
+        if (!byte)
+            return false;
+        value = *byte;
+        ++at;
+        return true;
+    };
+    const auto pastTheEnd = [] {
+        return QStringLiteral("its compressed data runs past the end of the ROM");
+    };
+    for (;;) {
+        int head = 0;
+        if (!next(head))
+            return pastTheEnd();
+        if (head == 0xFF)
+            return std::nullopt;
+        int command = head >> 5;
+        int length = (head & 0x1F) + 1;
+        if (command == 7) {
+            command = (head >> 2) & 7;
+            int low = 0;
+            if (!next(low))
+                return pastTheEnd();
+            length = (((head & 3) << 8) | low) + 1;
+            if (command == 7)
+                return QStringLiteral("its compressed data holds an unknown command at offset %1")
+                    .arg(at - 2);
+        }
+        if (out.size() + length > limit)
+            return QStringLiteral("its compressed data expands to more than %1 bytes").arg(limit);
+        switch (command) {
+        case 0:
+            for (int i = 0; i < length; ++i) {
+                int value = 0;
+                if (!next(value))
+                    return pastTheEnd();
+                out.append(static_cast<char>(value));
+            }
+            break;
+        case 1:
+        case 2: {
+            int first = 0;
+            int second = 0;
+            if (!next(first) || (command == 2 && !next(second)))
+                return pastTheEnd();
+            for (int i = 0; i < length; ++i)
+                out.append(static_cast<char>(command == 2 && (i & 1) ? second : first));
+            break;
+        }
+        case 3:
+            out.append(length, '\0');
+            break;
+        default: {
+            int source = 0;
+            if (!next(source))
+                return pastTheEnd();
+            std::int64_t from = 0;
+            if (source & 0x80) {
+                from = out.size() - ((source & 0x7F) + 1);
+            } else {
+                int low = 0;
+                if (!next(low))
+                    return pastTheEnd();
+                from = (source << 8) | low;
+            }
+            for (int i = 0; i < length; ++i) {
+                const std::int64_t index = command == 6 ? from - i : from + i;
+                if (index < 0 || index >= out.size())
+                    return QStringLiteral("its compressed data copies from position %1, outside "
+                                          "the %2 bytes written so far")
+                        .arg(index)
+                        .arg(out.size());
+                const auto value = static_cast<std::uint8_t>(out[qsizetype{index}]);
+                out.append(static_cast<char>(command == 5 ? reversedBits(value) : value));
+            }
+            break;
+        }
+        }
+    }
+}
+
+QString decodeText(const QByteArray& rom, std::int64_t offset, int maxLength) {
+    QString text;
+    for (int i = 0; i < maxLength; ++i) {
+        const auto byte = byteAt(rom, offset + i);
+        if (!byte || *byte == 0x50)
+            break;
+        const int c = *byte;
+        if (c >= 0x80 && c <= 0x99)
+            text += QChar('A' + (c - 0x80));
+        else if (c >= 0xA0 && c <= 0xB9)
+            text += QChar('a' + (c - 0xA0));
+        else if (c >= 0xF6)
+            text += QChar('0' + (c - 0xF6));
+        else if (c == 0xE3)
+            text += QLatin1Char('-');
+        else if (c == 0xE8)
+            text += QLatin1Char('.');
+        else if (c == 0xE0)
+            text += QLatin1Char('\'');
+        else if (c == 0xF3)
+            text += QLatin1Char('/');
+        else if (c == 0xF4)
+            text += QLatin1Char(',');
+        else if (c == 0x54)
+            text += QStringLiteral("POKé");
+        else
+            text += QLatin1Char(' ');
+    }
+    return text.simplified();
+}
+
+} // namespace tarnwick::goldsilver

@@ -1,0 +1,57 @@
+#include "core/pictures/bitmap_file.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+constexpr int kPixelDataOffset = kFileHeaderSize + kInfoHeaderSize;
+
+void put16(char* at, quint16 value) {
+    qToLittleEndian(value, at);
+}
+void put32(char* at, quint32 value) {
+    qToLittleEndian(value, at);
+}
+
+} // namespace
+
+QByteArray encodeBitmap24(const QImage& picture) {
+    // BGR888 already holds each pixel as blue, green, red: a row is one copy.
+    const QImage pixels = picture.convertToFormat(QImage::Format_BGR888);
+    const int width = pixels.width();
+    const int height = pixels.height();
+    const qsizetype rowBytes = 3 * qsizetype{width};
+    const qsizetype paddedRowBytes = (rowBytes + 3) & ~qsizetype{3};
+    const qsizetype pixelDataSize = paddedRowBytes * height;
+    const qsizetype fileSize = kPixelDataOffset + pixelDataSize;
+    // The header fields are 32 bits wide.
+    Q_ASSERT(fileSize <= qsizetype{0xFFFFFFFF});
+
+    // Zero-filled, so reserved fields, resolution, colour counts and row padding need no writes.
+    QByteArray file(fileSize, '\0');
+    char* header = file.data();
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(header + 2, static_cast<quint32>(fileSize));
+    put32(header + 10, kPixelDataOffset);
+
+    char* info = header + kFileHeaderSize;
+    put32(info + 0, kInfoHeaderSize);
+    put32(info + 4, static_cast<quint32>(width));
+    put32(info + 8, static_cast<quint32>(height)); // positive: rows stored bottom-up
+    put16(info + 12, 1);                           // planes
+    put16(info + 14, 24);                          // bits per pixel
+    put32(info + 20, static_cast<quint32>(pixelDataSize));
+
+    char* row = header + kPixelDataOffset;
+    for (int y = height - 1; y >= 0; --y, row += paddedRowBytes)
+        std::memcpy(row, pixels.constScanLine(y), static_cast<size_t>(rowBytes));
+    return file;
+}
+
+} // namespace tarnwick

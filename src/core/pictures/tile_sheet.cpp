@@ -1,0 +1,105 @@
+#include "core/pictures/tile_sheet.h"
+
+#include "core/rom/safe_file.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+namespace tarnwick {
+namespace {
+
+template <typename T> T readLittleEndian(const QByteArray& bytes, qsizetype at) {
+    std::make_unsigned_t<T> value = 0;
+    for (qsizetype i = sizeof(T); i-- > 0;)
+        value = static_cast<std::make_unsigned_t<T>>((value << 8) |
+                                                     static_cast<std::uint8_t>(bytes[at + i]));
+    return static_cast<T>(value);
+}
+
+// Width and height from a bitmap file's header (a negative height means rows stored top-down),
+// or nullopt when the header is too short to tell.
+std::optional<std::pair<std::int64_t, std::int64_t>> bitmapHeaderSize(const QByteArray& bytes) {
+    constexpr qsizetype kInfoHeader = 14;
+    if (bytes.size() < kInfoHeader + 4)
+        return std::nullopt;
+    const auto headerSize = readLittleEndian<std::uint32_t>(bytes, kInfoHeader);
+    if (headerSize == 12 && bytes.size() >= kInfoHeader + 12) // the oldest form: 16-bit sizes
+        return std::pair<std::int64_t, std::int64_t>(
+            readLittleEndian<std::uint16_t>(bytes, kInfoHeader + 4),
+            readLittleEndian<std::uint16_t>(bytes, kInfoHeader + 6));
+    // Every longer header (OS/2 ones start at 16 bytes) has 32-bit sizes.
+    if (headerSize >= 16 && bytes.size() >= kInfoHeader + 12)
+        return std::pair<std::int64_t, std::int64_t>(
+            std::abs(std::int64_t{readLittleEndian<std::int32_t>(bytes, kInfoHeader + 4)}),
+            std::abs(std::int64_t{readLittleEndian<std::int32_t>(bytes, kInfoHeader + 8)}));
+    return std::nullopt;
+}
+
+} // namespace
+
+TileSheet::TileSheet() : picture_(144, 96, QImage::Format_RGB32) {
+    picture_.fill(Qt::black);
+}
+
+std::optional<QString> TileSheet::load(const QString& path) {
+    QByteArray bytes;
+    if (auto problem =
+            readRegularFile(path, kMaxFileBytes, QStringLiteral("the tile sheet"), bytes))
+        return problem;
+    return loadFromBytes(bytes, path);
+}
+
+std::optional<QString> TileSheet::loadFromBytes(const QByteArray& bytes, const QString& path) {
+    if (!bytes.startsWith("BM"))
+        return QStringLiteral("The tile sheet \"%1\" is not a bitmap file.").arg(path);
+    // The size comes from the header itself: the decoder refuses some large pictures in ways
+    // that cannot be told apart from broken files.
+    const auto tooLarge = [&path](std::int64_t width, std::int64_t height) {
+        return QStringLiteral("The tile sheet \"%1\" is too large: it is %2 x %3 pixels, and a "
+                              "tile sheet can be at most %4 x %4 pixels (256 x 96 are used).")
+            .arg(path)
+            .arg(width)
+            .arg(height)
+            .arg(kMaxSide);
+    };
+    if (const auto size = bitmapHeaderSize(bytes);
+        size && (size->first > kMaxSide || size->second > kMaxSide))
+        return tooLarge(size->first, size->second);
+    QImage loaded;
+    if (!loaded.loadFromData(bytes, "BMP") || loaded.isNull())
+        return QStringLiteral("The tile sheet \"%1\" cannot be read as a bitmap.").arg(path);
+    if (loaded.width() > kMaxSide || loaded.height() > kMaxSide)
+        return tooLarge(loaded.width(), loaded.height());
+    picture_ = loaded.convertToFormat(QImage::Format_RGB32);
+    return std::nullopt;
+}
+
+void TileSheet::copyTile(int n, QImage& tile) const {
+    if (tile.size() != QSize(kTileSize, kTileSize) || tile.format() != QImage::Format_RGB32)
+        tile = QImage(kTileSize, kTileSize, QImage::Format_RGB32);
+    const int left = kTileSize * (n % kTilesPerRow);
+    const int top = kTileSize * (n / kTilesPerRow);
+    const bool inside =
+        n >= 0 && left + kTileSize <= picture_.width() && top + kTileSize <= picture_.height();
+    for (int y = 0; y < kTileSize; ++y) {
+        auto* target = reinterpret_cast<QRgb*>(tile.scanLine(y));
+        if (inside) {
+            std::memcpy(target,
+                        reinterpret_cast<const QRgb*>(picture_.constScanLine(top + y)) + left,
+                        kTileSize * sizeof(QRgb));
+            continue;
+        }
+        // Part of the tile may still lie on a small sheet; the rest gets one plain colour.
+        for (int x = 0; x < kTileSize; ++x) {
+            const int sx = left + x;
+            const int sy = top + y;
+            target[x] = (n >= 0 && sx < picture_.width() && sy < picture_.height())
+                            ? picture_.pixel(sx, sy)
+                            : kMissingTileColour;
+        }
+    }
+}
+
+} // namespace tarnwick

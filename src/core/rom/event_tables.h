@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/config/config.h"
+#include "core/rom/rom_image.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace tarnwick {
+
+// The kind of an event; also the index of its icon.
+enum class EventKind : std::uint8_t { Warp = 0, Signpost = 1, Person = 2, None = 255 };
+
+// An event named by its table and its record number (1-based, as the user sees it).
+struct EventRef {
+    EventKind kind = EventKind::None;
+    int number = 0;
+
+    friend bool operator==(const EventRef&, const EventRef&) = default;
+};
+
+// The current map's warp, signpost and person tables as plain record bytes, where Events.ini
+// says they lie. People's coordinates (bytes 1 and 2) are held without the +4 they carry in
+// the ROM. A table holds up to 255 records (the game's counts are one byte), and only records
+// that lie wholly inside the ROM image.
+class EventTables {
+public:
+    static constexpr int kMaxRecords = 255;
+    static constexpr std::uint8_t kPersonCoordinateShift = 4;
+    static constexpr std::array<EventKind, 3> kKinds = {EventKind::Warp, EventKind::Signpost,
+                                                        EventKind::Person};
+
+    static int recordSize(EventKind kind) { return kind == EventKind::Person ? 13 : 5; }
+
+    // Reads the tables that `location` describes. Returns, when a table could not be read whole
+    // (it reaches outside the ROM image or holds more than 255 records), a text that says so.
+    std::optional<QString> load(const RomImage& rom, const EventLocation& location);
+    // Writes every record back at its offset (people with the +4 again); only bytes inside the
+    // ROM image are written.
+    void save(RomImage& rom) const;
+    // After a command wrote bytes straight into the ROM image, records among them take the new
+    // bytes, so that the next save keeps the change.
+    void takeRomBytes(const RomImage& rom, std::int32_t offset, int length);
+
+    const EventLocation& location() const { return location_; }
+    std::int32_t offset(EventKind kind) const;
+    // The number of records held (what is drawn, hit, edited and saved).
+    int count(EventKind kind) const;
+    // The event page shows the map when any offset is set; a rebuild needs all three.
+    bool hasTables() const;
+    bool canRebuild() const;
+    bool exists(const EventRef& event) const;
+
+    // Byte `index` of an existing record, in the in-memory form.
+    std::uint8_t byte(const EventRef& event, int index) const;
+    void setByte(const EventRef& event, int index, std::uint8_t value);
+    // The event cell of an existing record.
+    int x(const EventRef& event) const;
+    int y(const EventRef& event) const;
+    // Moves an existing record to the cell; each coordinate is stored as its low 8 bits.
+    void moveTo(const EventRef& event, int x, int y);
+
+    // A table's record bytes in the in-memory form, and their replacement from the front: the
+    // first bytes of the table take `bytes`, as far as the table reaches; the rest stay.
+    const QByteArray& records(EventKind kind) const { return table(kind); }
+    void overwrite(EventKind kind, QByteArrayView bytes);
+
+    // The event on the cell: a person over a signpost over a warp, the highest number within
+    // a kind; kind None when the cell is empty.
+    EventRef hit(int x, int y) const;
+    // The ROM offset of a record, from its table's offset in Events.ini.
+    std::int64_t recordOffset(const EventRef& event) const;
+    // "Y: 3 X: 5 Warp2 Offset: 69" and its kin: the cell and what lies on it.
+    QString cellText(int x, int y) const;
+
+private:
+    const QByteArray& table(EventKind kind) const { return tables_[index(kind)]; }
+    QByteArray& table(EventKind kind) { return tables_[index(kind)]; }
+    static size_t index(EventKind kind) { return static_cast<size_t>(kind); }
+    static int xByte(EventKind kind) { return kind == EventKind::Person ? 2 : 1; }
+    static int yByte(EventKind kind) { return kind == EventKind::Person ? 1 : 0; }
+    std::int32_t declaredCount(EventKind kind) const;
+
+    EventLocation location_;
+    std::array<QByteArray, 3> tables_;
+};
+
+// One integer from 0 to 255 per table: the sizes of a rebuilt event layout.
+struct EventCounts {
+    int warps = 0;
+    int signposts = 0;
+    int people = 0;
+};
+
+// The fresh tables of placeholder records that replace a map's events, written from the byte in
+// front of the warp table: each table's count byte, its records, and one 0 after the warps.
+struct EventRebuild {
+    std::int32_t start = 0; // warp offset − 1
+    QByteArray bytes;
+    EventLocation location; // where the new tables lie, with their counts
+
+    static EventRebuild plan(std::int32_t warpOffset, const EventCounts& counts);
+    // Record bytes of a layout, without the four single bytes.
+    static std::int64_t bytesNeeded(const EventCounts& counts);
+    static std::int64_t bytesAvailable(const EventLocation& location);
+};
+
+} // namespace tarnwick
+
+Q_DECLARE_METATYPE(tarnwick::EventRef)
