@@ -2,8 +2,11 @@
 // files, into the folder given as the only argument (fuzz/corpus in the repository):
 //     build/bin/fuzz_make_seeds fuzz/corpus
 #include "core/config/config.h"
+#include "core/editor/journal.h"
+#include "core/edits/edit.h"
 #include "file_fixture.h"
 #include "gold_silver_fixture.h"
+#include "journal_map.h"
 #include "map_fixture.h"
 
 #include <QBuffer>
@@ -15,6 +18,7 @@
 
 using namespace tarnwick;
 using namespace tarnwick::testing;
+using tarnwick::fuzzing::JournalMap;
 
 namespace {
 
@@ -216,6 +220,39 @@ void fileNameSeeds() {
     writeSeed("file_name", "overlong", "a\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80z");
 }
 
+void journalSeeds() {
+    JournalMap map;
+    Journal journal;
+    journal.romSize = 0x8000;
+    journal.romSha256 = QByteArray(32, '\x5A');
+    journal.mapName = QStringLiteral("Town");
+    journal.written = QDateTime::fromMSecsSinceEpoch(1700000000000);
+    writeSeed("journal", "empty", encodeJournal(journal));
+    const QByteArray encounters = map.encounters().bytes();
+    QByteArray randomized = encounters;
+    randomized[5] = 7;
+    const EventRef person{EventKind::Person, 2};
+    QByteArray moved = EventEdit::recordBytes(map.events(), person);
+    moved[1] = 9;
+    journal.steps = {
+        encodeEdit(CellEdit(map, QStringLiteral("Paint"), {{0, 0, 3}, {359, 0, 4}}, false)),
+        encodeEdit(EventEdit(map, QStringLiteral("Move Person 2"), person,
+                             EventEdit::recordBytes(map.events(), person), moved, -1, false)),
+        encodeEdit(
+            EncounterEdit(map, QStringLiteral("Randomize"), encounters, randomized, -1, false)),
+        encodeEdit(MapStateEdit(map, QStringLiteral("Load Map"), MapStateEdit::snapshot(map),
+                                MapStateEdit::snapshot(map), false)),
+    };
+    writeSeed("journal", "four-steps", encodeJournal(journal));
+    journal.tried = true;
+    journal.mapName = QStringLiteral("Testing map");
+    journal.tryAddress = QStringLiteral("1A0");
+    journal.tryWidth = 20;
+    journal.tryHeight = 18;
+    journal.tryTileset = 1;
+    writeSeed("journal", "tried-map", encodeJournal(journal));
+}
+
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     if (argc != 2) {
@@ -230,5 +267,6 @@ int main(int argc, char** argv) {
     mapFileSeeds();
     generatorSeeds();
     fileNameSeeds();
+    journalSeeds();
     return 0;
 }

@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(ini tile_sheet rom_edit clipboard map_file generator file_name)
+targets=(ini tile_sheet rom_edit clipboard map_file generator file_name journal)
 if [[ $# -lt 1 || $# -gt 2 ]]; then
     echo "usage: scripts/fuzz.sh TARGET [SECONDS]   (TARGET: ${targets[*]} or all)" >&2
     exit 2

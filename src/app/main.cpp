@@ -105,6 +105,8 @@ int main(int argc, char* argv[]) {
         windows.editor().adoptDataFolder(commandLine.romPath, false);
         if (!commandLine.mapName.isEmpty())
             windows.mainWindow().openMap(commandLine.mapName);
+        // Edits a crash left unsaved are offered back.
+        windows.editor().offerJournalRestore();
     }
     // The seven secondary windows are hidden at start: they are made just after the main window
     // is first on screen, so that it shows sooner.

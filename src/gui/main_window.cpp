@@ -34,7 +34,8 @@ constexpr int kStatusPanel1Width = 50;
 
 MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), editor_(editor) {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Tarnwick"));
+    // "[*]": Qt's modified marker, shown as "*" while there is unsaved work.
+    setWindowTitle(QStringLiteral("Tarnwick[*]"));
     move(211, 138);
     resize(508, 396);
 
@@ -44,13 +45,15 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     fillCategories();
 
     connect(&editor_, &Editor::statusTextChanged, statusPanel0_, &QLabel::setText);
+    connect(&editor_, &Editor::unsavedWorkChanged, this, &QWidget::setWindowModified);
     connect(&editor_, &Editor::romLoaded, this, &MainWindow::onRomLoaded);
     connect(&editor_, &Editor::startMenuOptionsChanged, this, &MainWindow::showStartMenuOptions);
     connect(&editor_, &Editor::gridChanged, menuAction(QStringLiteral("Grid1")),
             &QAction::setChecked);
     connect(&editor_, &Editor::mapChosen, this,
             [this](const QString& caption, const QString& hint, bool eventViewHint) {
-                setWindowTitle(caption);
+                setWindowTitle(caption + QStringLiteral("[*]"));
+                showCurrentMapInLists();
                 mapView_->setStatusTip(hint);
                 if (eventViewHint)
                     eventView_->setStatusTip(hint);
@@ -113,6 +116,23 @@ void MainWindow::mapChosen() {
         editor_.hasMap() && subBox_->currentIndex() < 0 ? editor_.currentMap().name : QString());
 }
 
+void MainWindow::showCurrentMapInLists() {
+    // A map the editor made current itself (a restored journal) shows in the two lists too.
+    if (!editor_.hasMap() || subBox_->currentText() == editor_.currentMap().name)
+        return;
+    const std::optional<Config::MapPlace> place =
+        editor_.config().findMap(editor_.currentMap().name);
+    if (!place)
+        return;
+    {
+        const QSignalBlocker blocker(mainBox_);
+        mainBox_->setCurrentIndex(mainBox_->findText(place->category, Qt::MatchExactly));
+    }
+    categoryChosen();
+    const QSignalBlocker blocker(subBox_);
+    subBox_->setCurrentIndex(subBox_->findText(place->map, Qt::MatchExactly));
+}
+
 void MainWindow::buildHiddenPages() {
     encounterPage_->build();
 }
@@ -164,6 +184,24 @@ void MainWindow::buildMenu() {
     file->addSeparator();
     connect(addItem(file, QStringLiteral("Exit"), QStringLiteral("Exit1")), &QAction::triggered,
             this, &QWidget::close);
+
+    // The history of the current map; the captions name the step ("Undo Paint").
+    QMenu* editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    editMenu->setObjectName(QStringLiteral("Edit1"));
+    QAction* undo = editor_.history().createUndoAction(editMenu, QStringLiteral("Undo"));
+    undo->setObjectName(QStringLiteral("Undo1"));
+    undo->setShortcuts(QKeySequence::Undo);
+    editMenu->addAction(undo);
+    QAction* redo = editor_.history().createRedoAction(editMenu, QStringLiteral("Redo"));
+    redo->setObjectName(QStringLiteral("Redo1"));
+    // Ctrl+Shift+Z and Ctrl+Y on every desktop.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!redoKeys.contains(key))
+            redoKeys.append(key);
+    redo->setShortcuts(redoKeys);
+    editMenu->addAction(redo);
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("&Settings"));
     settings->setObjectName(QStringLiteral("Settings1"));
@@ -377,6 +415,11 @@ QString MainWindow::statusPanelText(int panel) const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing drops the unsaved work: asked first, and Cancel keeps the window open.
+    if (!editor_.confirmDropWork()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     Q_EMIT closed();
 }

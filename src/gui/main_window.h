@@ -58,6 +58,7 @@ private:
     void showStartMenuOptions();
     void showWindow(QWidget* window);
     void categoryChosen();
+    void showCurrentMapInLists();
     void mapChosen();
     void freeMemory();
     void showEventTables();

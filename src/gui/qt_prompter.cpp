@@ -52,15 +52,31 @@ QStringList toQtNameFilters(const QList<NameFilter>& filters) {
 
 Prompter::Answer QtPrompter::message(const QString& title, const QString& text, Icon icon,
                                      Buttons buttons) {
-    QMessageBox box(
-        toQtIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
-        buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_);
+    QMessageBox::StandardButtons shown = QMessageBox::Ok;
+    if (buttons == Buttons::YesNo)
+        shown = QMessageBox::Yes | QMessageBox::No;
+    else if (buttons == Buttons::SaveDiscardCancel)
+        shown = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    QMessageBox box(toQtIcon(icon),
+                    title.isEmpty() ? QApplication::applicationDisplayName() : title, text, shown,
+                    owner_);
     // A warning's question defaults to No, so that Enter never does the risky thing.
     const bool cautious = buttons == Buttons::YesNo && icon == Icon::Warning;
-    box.setDefaultButton(buttons == Buttons::Ok ? QMessageBox::Ok
-                         : cautious             ? QMessageBox::No
-                                                : QMessageBox::Yes);
+    if (buttons == Buttons::SaveDiscardCancel) {
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setDefaultButton(buttons == Buttons::Ok ? QMessageBox::Ok
+                             : cautious             ? QMessageBox::No
+                                                    : QMessageBox::Yes);
+    }
     switch (box.exec()) {
+    case QMessageBox::Save:
+        return Answer::Save;
+    case QMessageBox::Discard:
+        return Answer::Discard;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:

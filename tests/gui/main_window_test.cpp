@@ -50,7 +50,7 @@ private Q_SLOTS:
         ApplicationWindows windows(QDir(folder_.path()), &prompter);
         MainWindow& main = windows.mainWindow();
 
-        QCOMPARE(main.windowTitle(), QString("Tarnwick"));
+        QCOMPARE(main.windowTitle(), QString("Tarnwick[*]"));
         QStringList secondary;
         for (QWidget* window : windows.secondaryWindows()) {
             secondary << window->objectName();
@@ -62,17 +62,18 @@ private Q_SLOTS:
         QStringList menus;
         for (QAction* action : main.menuBar()->actions())
             menus << action->text().remove('&');
-        QCOMPARE(menus, (QStringList{"File", "Settings", "Tools", "Help"}));
+        QCOMPARE(menus, (QStringList{"File", "Edit", "Settings", "Tools", "Help"}));
         const auto menu = [&](int i) { return main.menuBar()->actions()[i]->menu(); };
         QCOMPARE(captions(menu(0)), (QStringList{"Load Rom...", "Save Rom", "Save Rom As...",
                                                  "Load Map...", "Save Map...", "Exit"}));
-        QCOMPARE(captions(menu(1)), QStringList{"Grid"});
-        QCOMPARE(captions(menu(2)),
+        QCOMPARE(captions(menu(1)), (QStringList{"Undo", "Redo"}));
+        QCOMPARE(captions(menu(2)), QStringList{"Grid"});
+        QCOMPARE(captions(menu(3)),
                  (QStringList{"Block Editor...", "Save Map Pic...", "Save Tileset Pic...",
                               "Make All Marts Free...", "Re-Build Events...",
                               "Shown Start Menu Options", "Try Map...", "Free Memory",
                               "Ini editor...", "Generate Configuration from Rom..."}));
-        QCOMPARE(captions(menu(3)), (QStringList{"Read Me...", "About..."}));
+        QCOMPARE(captions(menu(4)), (QStringList{"Read Me...", "About..."}));
         const auto* startMenu = main.menuAction("ShownStartMenuOptions1")->menu();
         QCOMPARE(captions(startMenu), (QStringList{QString::fromUtf8("POKéDEX"), "POKEMON",
                                                    QString::fromUtf8("POKéGEAR"), "PACK", "PLAYER",
@@ -81,7 +82,8 @@ private Q_SLOTS:
         const QStringList disabledAtStart = {"BlockEditor1",    "SaveMapPic1",
                                              "SaveTilesetPic1", "MakeAllMartsFree1",
                                              "ReBuildEvents1",  "ShownStartMenuOptions1",
-                                             "TryMap1",         "GenerateConfiguration1"};
+                                             "TryMap1",         "GenerateConfiguration1",
+                                             "Undo1",           "Redo1"};
         for (QAction* action : main.findChildren<QAction*>()) {
             if (action->objectName().isEmpty() || action->isSeparator() ||
                 startMenu->actions().contains(action))
@@ -188,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(!main.menuAction("Grid1")->isChecked());
 
         QVERIFY(main.openMap("ROUTE 29 1"));
-        QCOMPARE(main.windowTitle(), QString("Tarnwick - ROUTE 29 1"));
+        QCOMPARE(main.windowTitle(), QString("Tarnwick - ROUTE 29 1[*]"));
         QCOMPARE(main.findChild<QWidget*>("MapBox")->size(), QSize(3 * 64, 2 * 64));
     }
 

@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QWindow>
 #include <QtTest>
 
 using namespace tarnwick;
@@ -53,7 +55,7 @@ private Q_SLOTS:
         choose(child<QComboBox>("MainBox"), "Places");
         auto* subBox = child<QComboBox>("SubBox");
         choose(subBox, "Town");
-        QCOMPARE(main().windowTitle(), QString("Tarnwick - Town"));
+        QCOMPARE(main().windowTitle(), QString("Tarnwick - Town[*]"));
         auto* mapBox = child<QWidget>("MapBox");
         QCOMPARE(mapBox->size(), QSize(6 * 64, 5 * 64));
         QCOMPARE(mapBox->statusTip(), QString("Town|the starting town"));
@@ -65,7 +67,7 @@ private Q_SLOTS:
         choose(subBox, "Broken");
         QCOMPARE(prompter_->shown.size(), 1);
         QVERIFY(prompter_->lastText().contains("77"));
-        QCOMPARE(main().windowTitle(), QString("Tarnwick - Town"));
+        QCOMPARE(main().windowTitle(), QString("Tarnwick - Town[*]"));
         QCOMPARE(subBox->currentText(), QString("Town"));
         QCOMPARE(mapBox->size(), QSize(6 * 64, 5 * 64));
     }
@@ -74,10 +76,10 @@ private Q_SLOTS:
         QVERIFY(main().openMap("cave"));
         QCOMPARE(child<QComboBox>("MainBox")->currentText(), QString("Places"));
         QCOMPARE(child<QComboBox>("SubBox")->currentText(), QString("Cave"));
-        QCOMPARE(main().windowTitle(), QString("Tarnwick - Cave"));
+        QCOMPARE(main().windowTitle(), QString("Tarnwick - Cave[*]"));
         QCOMPARE(child<QWidget>("MapBox")->size(), QSize(2 * 64, 2 * 64));
         QVERIFY(!main().openMap("Nowhere"));
-        QCOMPARE(main().windowTitle(), QString("Tarnwick - Cave"));
+        QCOMPARE(main().windowTitle(), QString("Tarnwick - Cave[*]"));
     }
 
     void mousePaintsPicksAndScrollsThePalette() {
@@ -148,13 +150,57 @@ private Q_SLOTS:
         window->findChild<QSpinBox*>("SpinEdit1")->setValue(4);
         window->findChild<QSpinBox*>("SpinEdit2")->setValue(3);
         QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
-        QCOMPARE(main().windowTitle(), QString("Tarnwick - Testing map"));
+        QCOMPARE(main().windowTitle(), QString("Tarnwick - Testing map[*]"));
         QCOMPARE(subBox->currentIndex(), -1);
         QCOMPARE(subBox->placeholderText(), QString("Testing map"));
         QCOMPARE(child<QWidget>("MapBox")->size(), QSize(4 * 64, 3 * 64));
         QCOMPARE(editor().currentMap().startOffset, 0x1A0);
         QTest::mouseClick(window->findChild<QPushButton*>("Button2"), Qt::LeftButton);
         QVERIFY(!window->isVisible());
+    }
+
+    void editMenuUndoesAStrokeAndTheCaptionMarksUnsavedWork() {
+        choose(child<QComboBox>("MainBox"), "Places");
+        auto* subBox = child<QComboBox>("SubBox");
+        choose(subBox, "Town");
+        // "Edit" stands between "File" and "Settings".
+        QStringList menus;
+        for (QAction* action : main().menuBar()->actions())
+            menus << action->text();
+        QCOMPARE(menus, QStringList({"&File", "&Edit", "&Settings", "&Tools", "&Help"}));
+        QAction* undo = main().menuAction("Undo1");
+        QAction* redo = main().menuAction("Redo1");
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        QVERIFY(undo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+        QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+        QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+
+        auto* mapBox = child<QWidget>("MapBox");
+        QTest::mousePress(mapBox, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(mapBox, QPoint(64 + 10, 10));
+        QTest::mouseRelease(mapBox, Qt::LeftButton, {}, QPoint(64 + 10, 10));
+        QCOMPARE(undo->text(), QString("Undo Paint"));
+        QVERIFY(main().isWindowModified());
+        QCOMPARE(main().windowHandle()->title(), QString("Tarnwick - Town*"));
+        undo->trigger();
+        QVERIFY(!main().isWindowModified());
+        QCOMPARE(main().windowHandle()->title(), QString("Tarnwick - Town"));
+        QCOMPARE(redo->text(), QString("Redo Paint"));
+        redo->trigger();
+
+        // Another map: asked; Cancel keeps the map and the list's selection.
+        prompter_->answers = {Prompter::Answer::Cancel};
+        choose(subBox, "Cave");
+        QCOMPARE(prompter_->lastText(), QString("Save changes to the ROM?"));
+        QCOMPARE(editor().currentMap().name, QString("Town"));
+        QCOMPARE(subBox->currentText(), QString("Town"));
+        // Closing: Cancel keeps the window open.
+        prompter_->answers = {Prompter::Answer::Cancel};
+        QVERIFY(!main().close());
+        QVERIFY(main().isVisible());
+        prompter_->answers = {Prompter::Answer::Discard};
+        QVERIFY(main().close());
     }
 
     void tryMapBringsTypedSizesIntoRangeBeforeTrying() {

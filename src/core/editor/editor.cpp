@@ -21,6 +21,11 @@ Editor::Editor(Config& config, Prompter& prompter, QObject* parent)
     statusText_ = QStringLiteral("Click \"File/Load...\" to load rom.");
     grid_ = config_.grid();
     palettePicture_.fill(Qt::black);
+    journalTimer_.setSingleShot(true);
+    journalTimer_.setInterval(kJournalDelayMs);
+    connect(&journalTimer_, &QTimer::timeout, this, &Editor::writeJournal);
+    connect(&history_, &QUndoStack::indexChanged, this, &Editor::followHistoryIndex);
+    connect(&history_, &QUndoStack::cleanChanged, this, &Editor::noteUnsavedWork);
 }
 
 void Editor::setStatusText(const QString& text) {
@@ -29,10 +34,13 @@ void Editor::setStatusText(const QString& text) {
 }
 
 bool Editor::loadRom() {
+    if (!confirmDropWork())
+        return false;
     const auto path = prompter_.openFileName({kLoadRomTitle, kRomFilter, QString(), QString()});
     if (!path || !loadRomFile(*path))
         return false;
     adoptDataFolder(*path, true);
+    offerJournalRestore();
     return true;
 }
 
@@ -41,7 +49,13 @@ bool Editor::loadRomFile(const QString& path) {
         prompter_.error(*problem);
         return false;
     }
+    // The previous ROM's edits are gone with it (the guard asked before the dialog).
+    clearHistory();
     romFileName_ = path;
+    savedBytes_ = rom_.bytes();
+    savedSha256_.clear();
+    romImageChanged_ = false;
+    noteUnsavedWork();
     setStatusText(QStringLiteral("Select map."));
     loadStartMenuOptions();
     Q_EMIT romLoaded();
@@ -92,10 +106,19 @@ bool Editor::writeRomTo(const QString& path) {
         prompter_.error(*problem);
         return false;
     }
+    // Should the program be killed while the file is written, the journal has the edits.
+    writeJournal();
     writeBackCurrentMap();
     if (auto problem = rom_.saveToFile(path)) {
         prompter_.error(*problem);
         return false;
+    }
+    // A copy elsewhere leaves the loaded file, and so the unsaved state, as it was.
+    if (path == romFileName_) {
+        history_.setClean();
+        journalSteps_.clear();
+        removeJournal();
+        romFileWritten();
     }
     return true;
 }
@@ -133,6 +156,8 @@ void Editor::makeAllMartsFree() {
         return;
     applyFreeMarts(rom_);
     takeRomBytes(kFreeMartsOffset, kPatchLength);
+    romImageChanged_ = true;
+    noteUnsavedWork();
     prompter_.information(QStringLiteral("Done!"));
 }
 
@@ -145,8 +170,11 @@ void Editor::toggleStartMenuOption(int entry) {
     const bool shown = !startMenuOptions_[static_cast<size_t>(entry)];
     if (auto problem = writeStartMenuOption(rom_, entry, shown))
         prompter_.error(*problem);
-    else
+    else {
         takeRomBytes(kStartMenuEntries[static_cast<size_t>(entry)].offset, kPatchLength);
+        romImageChanged_ = true;
+        noteUnsavedWork();
+    }
     loadStartMenuOptions();
 }
 

@@ -5,6 +5,7 @@
 #include "core/config/rom_folders.h"
 #include "core/editor/block_editor.h"
 #include "core/editor/prompter.h"
+#include "core/edits/edit.h"
 #include "core/pictures/block_image_cache.h"
 #include "core/pictures/event_picture.h"
 #include "core/pictures/tile_sheet.h"
@@ -14,11 +15,15 @@
 #include "core/rom/rom_image.h"
 
 #include <QImage>
+#include <QMap>
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QTimer>
+#include <QUndoStack>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace tarnwick {
 
@@ -56,6 +61,8 @@ public:
     enum class MouseButton { Left, Right, Middle };
 
     Editor(Config& config, Prompter& prompter, QObject* parent = nullptr);
+    // The history empties itself as it goes; nothing follows it then.
+    ~Editor() override { history_.disconnect(this); }
 
     Config& config() { return config_; }
     Prompter& prompter() { return prompter_; }
@@ -238,12 +245,38 @@ public:
     void adoptDataFolder(const QString& romPath, bool followRemembered);
     // Reads the configuration of another folder from now on. The current map's edits go into
     // the ROM image first; then no map is current and the lists show the new catalogue.
-    void switchDataFolder(const QString& folder);
+    // Asks first when there is unsaved work; false when the user kept it (nothing changes).
+    bool switchDataFolder(const QString& folder);
     // Where the data folders of ROMs are remembered (the user's settings in the program).
     void setRomFolders(RomFolders* folders) { romFolders_ = folders ? folders : &ownRomFolders_; }
     RomFolders& romFolders() { return *romFolders_; }
 
+    // The history of the current map: one undoable step per edit (a stroke, a drag, a field,
+    // a slot, a randomizer run, a loaded map file). Emptied when another map becomes current,
+    // a ROM is loaded or the event tables are rebuilt; kept by a save.
+    const QUndoStack& history() const { return history_; }
+    QUndoStack& history() { return history_; }
+    void undo() { history_.undo(); }
+    void redo() { history_.redo(); }
+    // Whether the current map has edits that are not in the ROM file, or the ROM image changes
+    // that are not on disk (patches, a rebuild).
+    bool hasUnsavedWork() const { return !history_.isClean() || romImageChanged_; }
+    // The guard before unsaved work would be dropped: with nothing unsaved, true at once;
+    // otherwise asks "Save changes to the ROM?": Save saves and goes on only when that worked,
+    // Discard goes on, Cancel keeps everything (false, and workKept() is emitted).
+    bool confirmDropWork();
+    // The crash journal of the loaded ROM, if there is one: offers to bring its edits back, or
+    // sets aside one that does not belong to the ROM file as it is.
+    void offerJournalRestore();
+    // Writes the journal now (it is otherwise written at most once a second after an edit).
+    void writeJournal();
+    static constexpr int kJournalDelayMs = 1000;
+
 Q_SIGNALS:
+    // Whether there is unsaved work changed: the caption's modified marker.
+    void unsavedWorkChanged(bool unsaved);
+    // The guard's Cancel: the map list shows the current map again.
+    void workKept();
     void romLoaded();
     void statusTextChanged(const QString& text);
     void startMenuOptionsChanged();
@@ -289,7 +322,8 @@ private:
     // Reads the block count, block table offset and tile sheet of the map's tileset number.
     void takeTilesetRecord(CurrentMap& map) const;
     // The map change from the tile sheet on, after every check.
-    bool makeCurrent(const CurrentMap& next, bool eventViewHint);
+    // `askFirst`: the guard asks, after every check, before unsaved work is dropped.
+    bool makeCurrent(const CurrentMap& next, bool eventViewHint, bool askFirst);
     void loadTileset();
     void loadMap();
     void paintCell(int index);
@@ -316,8 +350,61 @@ private:
     // files of others. Returns the summary, or nullopt when nothing was written.
     std::optional<QString> generateInto(const QString& folder);
 
+    // The history's view of the editor: the state an edit changes, and the redraws that follow.
+    class EditView : public EditContext {
+    public:
+        explicit EditView(Editor& editor) : editor_(editor) {}
+        MapGrid& cells() override { return editor_.cells_; }
+        int cellCount() const override { return static_cast<int>(editor_.map_.cellCount()); }
+        EventTables& events() override { return editor_.events_; }
+        EncounterTables& encounters() override { return editor_.encounters_; }
+        void cellsChanged(const QList<int>& indices) override;
+        void eventChanged(const EventRef& event) override;
+        void encounterSlotsChanged(const QList<std::pair<TimeOfDay, int>>& slots) override;
+        void mapStateChanged() override;
+
+    private:
+        Editor& editor_;
+    };
+    void pushEdit(std::unique_ptr<Edit> edit);
+    // Empties the history and the journal: the edits it held are gone or saved.
+    void clearHistory();
+    // The history's index moved (undo, redo): the journal records the steps that moved it.
+    void followHistoryIndex(int index);
+    void noteUnsavedWork();
+    // The ROM file now holds the ROM image: the base of the journal and of the unsaved state.
+    void romFileWritten();
+    void removeJournal();
+    void setJournalAside(const QString& path, const QString& reason);
+    const QByteArray& savedSha256() const;
+    // Pushes an event edit when the selected record changed from `before`.
+    void pushEventEdit(const QString& verb, const QByteArray& before, int mergeKey);
+    // "Warp 3", "Person 1": an event as the history names it.
+    static QString eventName(const EventRef& event);
+    void pushEncounterEdit(const QString& caption, const QByteArray& before, int mergeKey);
+
     Config& config_;
     Prompter& prompter_;
+    EditView editView_{*this};
+    QUndoStack history_;
+    int journalIndex_ = 0; // how far the journal's steps follow the history
+    bool quietHistory_ = false;
+    QList<QByteArray> journalSteps_; // every step since the ROM file was last written
+    QTimer journalTimer_;
+    bool romImageChanged_ = false;
+    bool unsavedShown_ = false;
+    QByteArray savedBytes_; // the ROM file's bytes as last read or written (shared, not copied)
+    bool journalWritten_ = false; // the journal file beside the ROM is this run's own
+    mutable QByteArray savedSha256_;
+    struct TriedMap {
+        QString address;
+        int width = 0;
+        int height = 0;
+        int tileset = 0;
+    } tried_;
+    QMap<int, std::uint8_t> strokeBefore_; // the painting stroke's cells as they were
+    EventRef dragEvent_;
+    QByteArray dragBefore_;
     RomImage rom_;
     QString romFileName_;
     QString statusText_;

@@ -60,9 +60,12 @@ bool Editor::saveBlock() {
         blocks_.setImage(blockEditor_.tileset(), blockEditor_.blockIndex(), blockEditorPicture());
     // The file takes the image as it is: cells, events and encounters wait for "Save Rom".
     if (auto problem = rom_.saveToFile(romFileName_)) {
+        romImageChanged_ = true;
+        noteUnsavedWork();
         prompter_.error(*problem);
         return false;
     }
+    romFileWritten();
     takeRomBytes(static_cast<std::int32_t>(offset), BlockEditor::kTilesPerBlock);
     updateBlockPalette();
     updateMap();

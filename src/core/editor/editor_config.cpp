@@ -76,8 +76,8 @@ bool Editor::generateConfiguration() {
     if (prompter_.confirm(kGenerateTitle,
                           *summary + QStringLiteral("\n\nUse this folder as the data folder now?"),
                           Prompter::Icon::Question)) {
-        switchDataFolder(*folder);
-        romFolders_->remember(romFileName_, *folder);
+        if (switchDataFolder(*folder))
+            romFolders_->remember(romFileName_, *folder);
     }
     return true;
 }
@@ -111,15 +111,22 @@ void Editor::adoptDataFolder(const QString& romPath, bool followRemembered) {
     const auto summary = generateInto(target);
     if (!summary)
         return;
-    switchDataFolder(target);
+    if (!switchDataFolder(target))
+        return;
     romFolders_->remember(romPath, target);
     prompter_.information(*summary);
 }
 
-void Editor::switchDataFolder(const QString& folder) {
+bool Editor::switchDataFolder(const QString& folder) {
+    if (!confirmDropWork())
+        return false;
     // Painted cells, moved events and changed encounters stay in the ROM image for the next save.
-    if (!checkCurrentMapFits())
+    if (!checkCurrentMapFits()) {
+        if (!history_.isClean())
+            romImageChanged_ = true;
         writeBackCurrentMap();
+    }
+    clearHistory();
     config_.setDataFolder(QDir(QFileInfo(folder).absoluteFilePath()));
     hasMap_ = false;
     map_ = CurrentMap();
@@ -143,6 +150,7 @@ void Editor::switchDataFolder(const QString& folder) {
     Q_EMIT encountersLoaded();
     setStatusText(QStringLiteral("Select map."));
     Q_EMIT dataFolderChanged();
+    return true;
 }
 
 } // namespace tarnwick

@@ -44,10 +44,13 @@ bool Editor::setEncounterLevel(TimeOfDay time, int level) {
     if (!hasMap_ || k == 0)
         return false;
     levelsShown_[index(time)] = level;
+    const QByteArray before = encounters_.bytes();
     EncounterSlot slot = encounters_.slot(time, k);
     slot.level = static_cast<std::uint8_t>(level & 0xFF);
     encounters_.setSlot(time, k, slot);
     Q_EMIT encounterSlotChanged(time, k);
+    // A level typed digit by digit is one step.
+    pushEncounterEdit(QStringLiteral("Change Level"), before, 2 * (static_cast<int>(time) * 8 + k));
     return true;
 }
 
@@ -55,10 +58,13 @@ bool Editor::setEncounterSpecies(TimeOfDay time, int speciesIndex) {
     const int k = selectedSlots_[index(time)];
     if (!hasMap_ || k == 0 || speciesIndex < 0)
         return false;
+    const QByteArray before = encounters_.bytes();
     EncounterSlot slot = encounters_.slot(time, k);
     slot.species = static_cast<std::uint8_t>((speciesIndex + 1) & 0xFF);
     encounters_.setSlot(time, k, slot);
     Q_EMIT encounterSlotChanged(time, k);
+    pushEncounterEdit(QStringLiteral("Change Species"), before,
+                      2 * (static_cast<int>(time) * 8 + k) + 1);
     return true;
 }
 
@@ -73,6 +79,7 @@ bool Editor::randomizeEncounters(const EncounterRanges& ranges) {
     if (!hasEncounters() || !valid(ranges.minSpecies) || !valid(ranges.maxSpecies) ||
         !valid(ranges.minLevel) || !valid(ranges.maxLevel))
         return false;
+    const QByteArray before = encounters_.bytes();
     for (const TimeOfDay time : kTimesOfDay) {
         for (int k = 1; k <= EncounterTables::kSlotsPerTable; ++k) {
             selectedSlots_[index(time)] = k;
@@ -87,7 +94,15 @@ bool Editor::randomizeEncounters(const EncounterRanges& ranges) {
                 pause_(kRandomizerPause);
         }
     }
+    pushEncounterEdit(QStringLiteral("Randomize"), before, -1);
     return true;
+}
+
+void Editor::pushEncounterEdit(const QString& caption, const QByteArray& before, int mergeKey) {
+    const QByteArray after = encounters_.bytes();
+    if (after != before)
+        pushEdit(
+            std::make_unique<EncounterEdit>(editView_, caption, before, after, mergeKey, true));
 }
 
 } // namespace tarnwick

@@ -72,10 +72,38 @@ void Editor::eventMousePress(int x, int y, MouseButton button) {
     selectedEvent_ = events_.hit(x / kCell, y / kCell);
     Q_EMIT eventSelected(selectedEvent_);
     eventDragging_ = selectedEvent_.kind != EventKind::None;
+    if (eventDragging_) {
+        dragEvent_ = selectedEvent_;
+        dragBefore_ = EventEdit::recordBytes(events_, dragEvent_);
+    }
 }
 
 void Editor::eventMouseRelease() {
+    // The whole drag, press to release, is one step.
+    if (eventDragging_ && events_.exists(dragEvent_)) {
+        const QByteArray after = EventEdit::recordBytes(events_, dragEvent_);
+        if (after != dragBefore_)
+            pushEdit(std::make_unique<EventEdit>(
+                editView_, QStringLiteral("Move %1").arg(eventName(dragEvent_)), dragEvent_,
+                dragBefore_, after, -1, true));
+    }
     eventDragging_ = false;
+}
+
+QString Editor::eventName(const EventRef& event) {
+    static const QString kinds[] = {QStringLiteral("Warp"), QStringLiteral("Signpost"),
+                                    QStringLiteral("Person")};
+    if (event.kind == EventKind::None)
+        return QString();
+    return QStringLiteral("%1 %2").arg(kinds[static_cast<int>(event.kind)]).arg(event.number);
+}
+
+void Editor::pushEventEdit(const QString& verb, const QByteArray& before, int mergeKey) {
+    const QByteArray after = EventEdit::recordBytes(events_, selectedEvent_);
+    if (after != before)
+        pushEdit(std::make_unique<EventEdit>(
+            editView_, QStringLiteral("%1 %2").arg(verb, eventName(selectedEvent_)), selectedEvent_,
+            before, after, mergeKey, true));
 }
 
 bool Editor::selectedIs(EventKind kind) const {
@@ -85,23 +113,31 @@ bool Editor::selectedIs(EventKind kind) const {
 bool Editor::setEventByte(EventKind kind, int index, int value) {
     if (!selectedIs(kind) || !isSpinByte(kind, index))
         return false;
+    const QByteArray before = EventEdit::recordBytes(events_, selectedEvent_);
     events_.setByte(selectedEvent_, index, static_cast<std::uint8_t>(value & 0xFF));
+    // A field typed digit by digit is one step.
+    pushEventEdit(QStringLiteral("Change"), before, index);
     return true;
 }
 
 bool Editor::setSignpostHiddenItem(bool hidden) {
     if (!selectedIs(EventKind::Signpost))
         return false;
+    const QByteArray before = EventEdit::recordBytes(events_, selectedEvent_);
     events_.setByte(selectedEvent_, kSignpostKindByte, hidden ? kHiddenItem : 0);
+    pushEventEdit(hidden ? QStringLiteral("Hide Item of") : QStringLiteral("Show Item of"), before,
+                  -1);
     return true;
 }
 
 bool Editor::setPersonHidden(bool hidden, int flag) {
     if (!selectedIs(EventKind::Person))
         return false;
+    const QByteArray before = EventEdit::recordBytes(events_, selectedEvent_);
     events_.setByte(selectedEvent_, kPersonFlagByte,
                     hidden && flag >= 0 ? static_cast<std::uint8_t>(flag & 0xFF) : kNoFlag);
     events_.setByte(selectedEvent_, kPersonFlagUseByte, hidden ? kTiedToFlag : kNoFlag);
+    pushEventEdit(hidden ? QStringLiteral("Tie to a Flag") : QStringLiteral("Untie"), before, -1);
     return true;
 }
 
@@ -109,8 +145,10 @@ bool Editor::setPersonFlag(int flag) {
     if (!selectedIs(EventKind::Person) ||
         events_.byte(selectedEvent_, kPersonFlagUseByte) != kTiedToFlag)
         return false;
+    const QByteArray before = EventEdit::recordBytes(events_, selectedEvent_);
     events_.setByte(selectedEvent_, kPersonFlagByte,
                     flag >= 0 ? static_cast<std::uint8_t>(flag & 0xFF) : kNoFlag);
+    pushEventEdit(QStringLiteral("Change Flag of"), before, -1);
     return true;
 }
 
@@ -165,6 +203,9 @@ bool Editor::rebuildEvents(const EventCounts& counts) {
     rom_.write(reinterpret_cast<const std::uint8_t*>(rebuild.bytes.constData()),
                static_cast<int>(rebuild.bytes.size()));
     takeRomBytes(rebuild.start, static_cast<int>(rebuild.bytes.size()));
+    // The steps name records of the tables that are gone.
+    romImageChanged_ = true;
+    clearHistory();
     loadEvents(true);
     Q_EMIT eventsRebuilt();
     prompter_.information(QStringLiteral("Done!"));

@@ -88,12 +88,15 @@ bool Editor::chooseMap(const QString& name) {
     next.comment = record.comment;
     takeTilesetRecord(next);
     next.encounterAddress = config_.encounterAddress(name);
-    return makeCurrent(next, true);
+    // A map that cannot be shown is refused before any question about the current one.
+    return makeCurrent(next, true, true);
 }
 
 const QString Editor::kTestingMap = QStringLiteral("Testing map");
 
 bool Editor::tryMap(const QString& startAddress, int width, int height, int tileset) {
+    if (!confirmDropWork())
+        return false;
     Q_EMIT mapTried(kTestingMap);
     // One to eight hexadecimal digits, either case, nothing else.
     static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]{1,8}$"));
@@ -110,10 +113,13 @@ bool Editor::tryMap(const QString& startAddress, int width, int height, int tile
     takeTilesetRecord(next);
     next.encounterAddress = 0;
     next.comment = config_.testingMapHint();
-    return makeCurrent(next, false);
+    if (!makeCurrent(next, false, false))
+        return false;
+    tried_ = {startAddress, width, height, tileset};
+    return true;
 }
 
-bool Editor::makeCurrent(const CurrentMap& next, bool eventViewHint) {
+bool Editor::makeCurrent(const CurrentMap& next, bool eventViewHint, bool askFirst) {
     // Everything that can fail is checked before anything changes, so that a refused map leaves
     // the previous one whole: a later save must never write its cells at the new map's offsets.
     if (auto problem = checkMapValues(next)) {
@@ -125,7 +131,11 @@ bool Editor::makeCurrent(const CurrentMap& next, bool eventViewHint) {
         prompter_.error(*problem);
         return false;
     }
+    if (askFirst && !confirmDropWork())
+        return false;
 
+    // The history is the map's: its steps name cells and events of this map only.
+    clearHistory();
     map_ = next;
     hasMap_ = true;
     // The cells and events a drag was moving over are replaced.
@@ -198,6 +208,9 @@ void Editor::drawCell(int index) {
 }
 
 void Editor::paintCell(int index) {
+    // The stroke keeps each cell's value from before its first touch.
+    if (!strokeBefore_.contains(index))
+        strokeBefore_.insert(index, cells_.cell(index));
     cells_.setCell(index, static_cast<std::uint8_t>(selectedBlock_ & 0xFF));
     drawCell(index);
 }
@@ -228,6 +241,7 @@ void Editor::mapMousePress(int x, int y, MouseButton button) {
     if (!pointAtCell(x, y))
         return;
     if (button == MouseButton::Left) {
+        strokeBefore_.clear();
         paintCell(cursorCell_);
         dragging_ = true;
         return;
@@ -238,6 +252,16 @@ void Editor::mapMousePress(int x, int y, MouseButton button) {
 }
 
 void Editor::mapMouseRelease() {
+    if (dragging_) {
+        // The whole stroke, press to release, is one step.
+        QList<CellEdit::Change> changes;
+        for (auto cell = strokeBefore_.cbegin(); cell != strokeBefore_.cend(); ++cell)
+            if (cells_.cell(cell.key()) != cell.value())
+                changes.append({cell.key(), cell.value(), cells_.cell(cell.key())});
+        if (!changes.isEmpty())
+            pushEdit(std::make_unique<CellEdit>(editView_, QStringLiteral("Paint"), changes, true));
+    }
+    strokeBefore_.clear();
     dragging_ = false;
 }
 

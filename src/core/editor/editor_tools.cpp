@@ -56,10 +56,15 @@ bool Editor::loadMapFile() {
         prompter_.error(*problem);
         return false;
     }
+    const QByteArray before = MapStateEdit::snapshot(editView_);
     MapFile::decode(bytes, cells_, static_cast<int>(map_.cellCount()), events_, encounters_);
     updateMap();
     updateEvents();
     Q_EMIT encountersLoaded();
+    const QByteArray after = MapStateEdit::snapshot(editView_);
+    if (after != before)
+        pushEdit(std::make_unique<MapStateEdit>(editView_, QStringLiteral("Load Map"), before,
+                                                after, true));
     return true;
 }
 

@@ -20,8 +20,9 @@ struct FileDialogRequest {
 class Prompter {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
-    enum class Buttons { Ok, YesNo };
-    enum class Answer { Ok, Yes, No, Closed };
+    // SaveDiscardCancel: the question before unsaved work is dropped, Save the default.
+    enum class Buttons { Ok, YesNo, SaveDiscardCancel };
+    enum class Answer { Ok, Yes, No, Closed, Save, Discard, Cancel };
 
     virtual ~Prompter() = default;
 

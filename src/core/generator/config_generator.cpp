@@ -620,10 +620,6 @@ bool sameFile(const QString& a, const QString& b) {
            first.st_ino == second.st_ino;
 }
 
-bool renameFile(const QString& from, const QString& to) {
-    return ::rename(nativeFileName(from).constData(), nativeFileName(to).constData()) == 0;
-}
-
 // The folders of `path` that do not exist yet, outermost first.
 QStringList missingFolders(const QString& path) {
     QStringList missing;

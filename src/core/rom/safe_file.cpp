@@ -79,6 +79,14 @@ bool writeAll(int descriptor, const QByteArray& content) {
 
 } // namespace
 
+bool removeFile(const QString& path) {
+    return ::unlink(nativeFileName(path).constData()) == 0;
+}
+
+bool renameFile(const QString& from, const QString& to) {
+    return ::rename(nativeFileName(from).constData(), nativeFileName(to).constData()) == 0;
+}
+
 void setWriteFaultForTesting(std::function<int(WriteStep, const QString&)> hook) {
     writeFault() = std::move(hook);
 }

@@ -23,6 +23,11 @@ std::optional<QString> writeFileSafely(const QString& path, const QByteArray& co
 std::optional<QString> readRegularFile(const QString& path, std::int64_t maximumBytes,
                                        const QString& what, QByteArray& content);
 
+// Removes a file, or renames one within its file system, by the name as the system gives it;
+// false when the system refuses.
+bool removeFile(const QString& path);
+bool renameFile(const QString& from, const QString& to);
+
 // The steps of a safe write, for tests that make one of them fail as a full or broken disk
 // would.
 enum class WriteStep { Create, Write, Sync, Close, Rename };
