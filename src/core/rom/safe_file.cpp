@@ -61,6 +61,28 @@ int createTemporary(const QByteArray& target, QByteArray& temporaryName) {
     return -1;
 }
 
+// An unnamed file in the target's folder: a program killed while it writes leaves nothing
+// behind. -1 where the file system has none.
+int createUnnamed(const QByteArray& target) {
+    return ::open(folderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Gives an unnamed file a temporary name beside the target, just before it replaces it.
+bool nameUnnamed(int descriptor, const QByteArray& target, QByteArray& temporaryName) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(descriptor);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporaryName =
+            target + ".tarnwick-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporaryName.constData(),
+                     AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    temporaryName.clear();
+    return false;
+}
+
 bool writeAll(int descriptor, const QByteArray& content) {
     const char* data = content.constData();
     qsizetype left = content.size();
@@ -91,7 +113,13 @@ void setWriteFaultForTesting(std::function<int(WriteStep, const QString&)> hook)
     writeFault() = std::move(hook);
 }
 
-std::optional<QString> writeFileSafely(const QString& path, const QByteArray& content) {
+namespace {
+
+// One attempt at a safe write, through an unnamed file where `unnamed` and the system has them.
+// Sets `retryNamed` when the unnamed file could not be given a name (no /proc), so that the
+// caller tries again with a named one.
+std::optional<QString> writeThrough(const QString& path, const QByteArray& content, bool unnamed,
+                                    bool& retryNamed) {
     const QString shown = displayFileName(path);
     const auto failure = [&shown](const char* what, int error) {
         return QStringLiteral("Cannot %1 file \"%2\": %3.")
@@ -111,16 +139,23 @@ std::optional<QString> writeFileSafely(const QString& path, const QByteArray& co
 
     QByteArray temporaryName;
     int error = injected(WriteStep::Create, path);
-    const int descriptor = error ? -1 : createTemporary(target, temporaryName);
+    int descriptor = -1;
+    if (!error && unnamed)
+        descriptor = createUnnamed(target);
+    const bool named = descriptor < 0;
+    if (!error && named)
+        descriptor = createTemporary(target, temporaryName);
     if (descriptor < 0)
         return failure("create", error ? error : errno);
 
     // Every step is checked: a full disk may refuse the data only when it is flushed or synced,
     // and a network disk only when the file is closed.
-    const auto abandon = [&](const char* what, int stepError, bool open) {
+    bool open = true;
+    const auto abandon = [&](const char* what, int stepError) {
         if (open)
             ::close(descriptor);
-        ::unlink(temporaryName.constData());
+        if (!temporaryName.isEmpty())
+            ::unlink(temporaryName.constData());
         return failure(what, stepError);
     };
     if (exists) {
@@ -131,16 +166,22 @@ std::optional<QString> writeFileSafely(const QString& path, const QByteArray& co
         }
     }
     if ((error = injected(WriteStep::Write, path)) != 0 || !writeAll(descriptor, content))
-        return abandon("write", error ? error : errno, true);
+        return abandon("write", error ? error : errno);
     if ((error = injected(WriteStep::Sync, path)) != 0 ||
         (::fsync(descriptor) != 0 && errno != EINVAL && errno != ENOTSUP))
-        return abandon("write", error ? error : errno, true);
+        return abandon("write", error ? error : errno);
+    if (!named && !nameUnnamed(descriptor, target, temporaryName)) {
+        ::close(descriptor);
+        retryNamed = true;
+        return failure("write", errno);
+    }
     error = injected(WriteStep::Close, path);
+    open = false;
     if (::close(descriptor) != 0 || error)
-        return abandon("write", error ? error : errno, false);
+        return abandon("write", error ? error : errno);
     if ((error = injected(WriteStep::Rename, path)) != 0 ||
         ::rename(temporaryName.constData(), target.constData()) != 0)
-        return abandon("replace", error ? error : errno, false);
+        return abandon("replace", error ? error : errno);
 
     // Makes the rename itself last through a power cut; a folder that cannot be synced is no
     // reason to report the written file as unwritten.
@@ -150,6 +191,16 @@ std::optional<QString> writeFileSafely(const QString& path, const QByteArray& co
         ::close(folder);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> writeFileSafely(const QString& path, const QByteArray& content) {
+    bool retryNamed = false;
+    auto problem = writeThrough(path, content, true, retryNamed);
+    if (retryNamed)
+        problem = writeThrough(path, content, false, retryNamed);
+    return problem;
 }
 
 std::optional<QString> readRegularFile(const QString& path, std::int64_t maximumBytes,
