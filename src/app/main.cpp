@@ -1,5 +1,6 @@
 #include "core/config/rom_folders.h"
 #include "core/editor/command_line.h"
+#include "core/editor/recover_command.h"
 #include "core/generator/config_generator.h"
 #include "core/rom/native_file_name.h"
 #include "gui/application_windows.h"
@@ -68,6 +69,22 @@ int main(int argc, char* argv[]) {
         // No window: a line per step on the standard output, problems on the error output.
         return tarnwick::generateConfigCommand(
             commandLine.generateFolder, commandLine.romPath,
+            [](const QString& line) { std::printf("%s\n", qPrintable(line)); },
+            [](const QString& line) { std::fprintf(stderr, "tarnwick: %s\n", qPrintable(line)); });
+    }
+
+    if (commandLine.recover) {
+        // No window: the data folder as for a windowed start, a line for what was done.
+        QCoreApplication application(argc, argv);
+        QSettings settings(QStringLiteral("Tarnwick"), QStringLiteral("Tarnwick"));
+        tarnwick::RomFolders romFolders(&settings);
+        QString folder = commandLine.dataFolder;
+        if (folder.isEmpty())
+            folder = romFolders.folderFor(commandLine.romPath);
+        if (folder.isEmpty())
+            folder = QCoreApplication::applicationDirPath();
+        return tarnwick::recoverCommand(
+            QDir(QDir(folder).absolutePath()), commandLine.romPath,
             [](const QString& line) { std::printf("%s\n", qPrintable(line)); },
             [](const QString& line) { std::fprintf(stderr, "tarnwick: %s\n", qPrintable(line)); });
     }

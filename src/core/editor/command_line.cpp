@@ -41,6 +41,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             result.showHelp = true;
         } else if (!optionsEnded && argument == QLatin1String("--version")) {
             result.showVersion = true;
+        } else if (!optionsEnded && argument == QLatin1String("--recover")) {
+            result.recover = true;
         } else if (!optionsEnded &&
                    takeValue(arguments, i, QStringLiteral("--data"), QStringLiteral("a folder"),
                              result.dataFolder, result.error)) {
@@ -75,6 +77,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             QStringLiteral("The options --generate-config and --map do not go together.");
     else if (!result.mapName.isEmpty() && result.romPath.isEmpty())
         result.error = QStringLiteral("The option --map needs a ROM file.");
+    else if (result.recover && result.romPath.isEmpty())
+        result.error = QStringLiteral("The option --recover needs a ROM file.");
+    else if (result.recover && (!result.mapName.isEmpty() || !result.generateFolder.isEmpty()))
+        result.error = QStringLiteral("The option --recover goes with neither --map nor "
+                                      "--generate-config.");
     return result;
 }
 
@@ -111,6 +118,7 @@ QString usageText() {
     return QStringLiteral(
         "Usage: tarnwick [--data DIR] [--map NAME] [ROM]\n"
         "       tarnwick --generate-config OUTDIR ROM\n"
+        "       tarnwick [--data DIR] --recover ROM\n"
         "A map editor for Pokemon Gold and Silver ROM images.\n"
         "\n"
         "  ROM                     load this ROM file at start, as File/Load Rom... would\n"
@@ -120,6 +128,9 @@ QString usageText() {
         "  --generate-config OUTDIR\n"
         "                          write the six INI files and the tile sheets for a Gold\n"
         "                          or Silver ROM into OUTDIR and exit, without a window\n"
+        "  --recover               bring back the unsaved edits that a run which did not\n"
+        "                          end left in ROM's crash journal, save ROM and exit,\n"
+        "                          without a window\n"
         "  --help                  show this text and exit\n"
         "  --version               show the version and exit\n");
 }

@@ -5,13 +5,14 @@
 
 namespace tarnwick {
 
-// tarnwick [--data DIR] [--map NAME] [ROM], tarnwick --generate-config OUTDIR ROM, --help,
-// --version.
+// tarnwick [--data DIR] [--map NAME] [ROM], tarnwick --generate-config OUTDIR ROM,
+// tarnwick [--data DIR] --recover ROM, --help, --version.
 struct CommandLine {
     QString dataFolder;     // empty: the executable's folder
     QString romPath;        // empty: start without a ROM
     QString mapName;        // empty: no map is opened at start
     QString generateFolder; // non-empty: write a configuration for the ROM there, no window
+    bool recover = false;   // bring back the ROM's crash journal and save it, no window
     bool showHelp = false;
     bool showVersion = false;
     QString error; // non-empty when the arguments cannot be used

@@ -207,16 +207,16 @@ void Editor::offerJournalRestore() {
         removeFile(path);
         return;
     }
-    // From here on the journal is this run's: it is rewritten with the steps as they are
-    // replayed, and goes with a save or a discard.
-    journalWritten_ = true;
     const bool opened = journal.tried ? tryMap(journal.tryAddress, journal.tryWidth,
                                                journal.tryHeight, journal.tryTileset)
                                       : chooseMap(journal.mapName);
     if (!opened) {
-        // Making the map current emptied the history and took the journal away with it.
+        setJournalAside(path, QStringLiteral("its map %1 cannot be opened").arg(journal.mapName));
         return;
     }
+    // From here on the journal is this run's: it stays on disk while its steps are replayed,
+    // is rewritten with them, and goes with a save or a discard.
+    journalWritten_ = true;
     int restored = 0;
     for (const QByteArray& step : journal.steps) {
         auto edit = decodeEdit(step, editView_);

@@ -1,0 +1,115 @@
+// The tarnwick program killed (SIGKILL) at random moments while it saves a ROM: the ROM file is
+// always either its old bytes or the new ones, never a mix, no temporary file is left beside
+// it, and the crash journal then brings the edits back.
+
+#include "core/editor/editor.h"
+#include "core/editor/journal.h"
+#include "map_fixture.h"
+#include "scripted_prompter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QtTest>
+
+using namespace tarnwick;
+using namespace tarnwick::testing;
+
+class AppKillTest : public QObject {
+    Q_OBJECT
+
+private:
+    static QString program() {
+        return QDir(QCoreApplication::applicationDirPath()).filePath("tarnwick");
+    }
+
+private Q_SLOTS:
+    void aSaveKilledAtAnyMomentLeavesTheOldOrTheNewRomAndTheJournalBringsTheEditsBack() {
+        MapFixture fixture;
+        // A large ROM, so that writing it takes a while to be killed in.
+        fixture.rom = patternedRom(8 * 1024 * 1024);
+        fixture.writeText("Main.Ini", "[Places]\n1=Town\n");
+        fixture.writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=20\nY Size=18\n"
+                                      "Tileset=1\n");
+        fixture.writeText("Tilesets.ini", "[1]\nBlocks=10\nStart offset=$200\nTiles=sheet.bmp\n");
+        fixture.writeSheet("sheet.bmp");
+        fixture.writeBlockTable(0x200, 10);
+        const QString romPath = fixture.writeRom();
+        const QByteArray oldRom = fixture.rom;
+
+        // The edits, made in the editor and kept in the journal as a crash would leave them.
+        QByteArray journal;
+        QByteArray newRom = oldRom;
+        {
+            Config config(fixture.dir());
+            ScriptedPrompter prompter;
+            Editor editor(config, prompter);
+            QVERIFY(editor.loadRomFile(romPath));
+            QVERIFY(editor.chooseMap("Town"));
+            editor.paletteMousePress(64 * 4);
+            editor.mapMousePress(10, 10, Editor::MouseButton::Left);
+            for (int c = 1; c < 30; ++c)
+                editor.mapMouseMove(64 * (c % 20) + 10, 64 * (c / 20) + 10);
+            editor.mapMouseRelease();
+            editor.writeJournal();
+            journal = readFile(Journal::pathFor(romPath));
+            for (int c = 0; c < 30; ++c)
+                newRom[0x1000 + c] = 5;
+        }
+        QVERIFY(!journal.isEmpty());
+        const QString journalPath = Journal::pathFor(romPath);
+        const QStringList ownFiles = fixture.dir().entryList(QDir::Files | QDir::Hidden);
+
+        const auto runToTheEnd = [&] {
+            QProcess process;
+            process.start(program(), {"--data", fixture.dir().path(), "--recover", romPath});
+            return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+                       ? process.exitCode()
+                       : -1;
+        };
+        // One whole run: how long it takes, and what it writes.
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(runToTheEnd(), 0);
+        const qint64 whole = std::max<qint64>(timer.elapsed(), 20);
+        QVERIFY(readFile(romPath) == newRom);
+        QVERIFY(!QFileInfo::exists(journalPath));
+
+        QRandomGenerator random(16);
+        int oldSeen = 0, newSeen = 0;
+        for (int round = 0; round < 100; ++round) {
+            writeFile(fixture.dir(), "game.gbc", oldRom);
+            writeFile(fixture.dir(), QFileInfo(journalPath).fileName(), journal);
+            QProcess process;
+            process.start(program(), {"--data", fixture.dir().path(), "--recover", romPath});
+            QVERIFY(process.waitForStarted());
+            QThread::usleep(random.bounded(static_cast<quint64>(whole * 1000)));
+            process.kill();
+            process.waitForFinished(60000);
+
+            const QByteArray rom = readFile(romPath);
+            QVERIFY2(rom == oldRom || rom == newRom, qPrintable(QString::number(round)));
+            QStringList stray = fixture.dir().entryList(QDir::Files | QDir::Hidden);
+            for (const QString& name : ownFiles)
+                stray.removeAll(name);
+            stray.removeAll(QFileInfo(journalPath).fileName());
+            QVERIFY2(stray.isEmpty(), qPrintable(stray.join(", ")));
+            if (rom == newRom) {
+                ++newSeen;
+                QFile::remove(journalPath);
+                continue;
+            }
+            ++oldSeen;
+            // Killed before the ROM was replaced: the journal brings the edits back.
+            QVERIFY(QFileInfo::exists(journalPath));
+            QCOMPARE(runToTheEnd(), 0);
+            QVERIFY(readFile(romPath) == newRom);
+        }
+        qInfo("killed 100 times: %d before the ROM was replaced, %d after", oldSeen, newSeen);
+    }
+};
+
+QTEST_MAIN(AppKillTest)
+#include "app_kill_test.moc"
