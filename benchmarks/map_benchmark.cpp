@@ -26,7 +26,9 @@ struct Setup {
     Setup() {
         fixture.writeText("Maps.Ini", "[Small]\nStart Offset=$1000\nX Size=20\nY Size=18\n"
                                       "Tileset=1\n[Large]\nStart Offset=$2000\nX Size=50\n"
-                                      "Y Size=60\nTileset=1\n");
+                                      "Y Size=60\nTileset=1\n"
+                                      "[Widest]\nStart Offset=$3000\nX Size=45\nY Size=15\n"
+                                      "Tileset=1\n");
         fixture.writeText("Tilesets.ini", QStringLiteral("[1]\nBlocks=%1\nStart offset=$200\n"
                                                          "Tiles=sheet.bmp\n")
                                               .arg(kBlocks));
@@ -47,6 +49,7 @@ struct Setup {
         for (int i = 0; i < 3000; ++i) {
             fixture.rom[0x1000 + i] = static_cast<char>(1 + i % kBlocks);
             fixture.rom[0x2000 + i] = static_cast<char>(1 + i % kBlocks);
+            fixture.rom[0x3000 + i] = static_cast<char>(1 + i % kBlocks);
         }
         config = std::make_unique<Config>(fixture.dir());
         editor = std::make_unique<Editor>(*config, prompter);
@@ -86,6 +89,56 @@ void BM_PaintCell(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintCell)->Unit(benchmark::kMicrosecond);
 
+// One cell of a stroke: the cell, its square of the picture, and what the history keeps of it.
+void BM_PaintStrokeStep(benchmark::State& state) {
+    Setup setup;
+    setup.editor->chooseMap("Small");
+    setup.editor->paletteMousePress(64 * 5);
+    setup.editor->mapMousePress(0, 0, Editor::MouseButton::Left);
+    int cell = 0;
+    for (auto _ : state) {
+        setup.editor->mapMouseMove((cell % 20) * 64 + 10, (cell / 20) * 64 + 10);
+        cell = (cell + 1) % 360;
+    }
+    setup.editor->mapMouseRelease();
+}
+BENCHMARK(BM_PaintStrokeStep)->Unit(benchmark::kMicrosecond);
+
+// Undo and redo of a stroke over every cell of a 675-cell map, the largest of the game.
+struct PaintedWidestMap : Setup {
+    PaintedWidestMap() {
+        editor->chooseMap("Widest");
+        editor->paletteMousePress(64 * 7);
+        editor->mapMousePress(10, 10, Editor::MouseButton::Left);
+        for (int cell = 1; cell < 675; ++cell)
+            editor->mapMouseMove((cell % 45) * 64 + 10, (cell / 45) * 64 + 10);
+        editor->mapMouseRelease();
+    }
+};
+
+void BM_UndoStroke(benchmark::State& state) {
+    PaintedWidestMap setup;
+    for (auto _ : state) {
+        setup.editor->undo();
+        state.PauseTiming();
+        setup.editor->redo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoStroke)->Unit(benchmark::kMicrosecond);
+
+void BM_RedoStroke(benchmark::State& state) {
+    PaintedWidestMap setup;
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.editor->undo();
+        state.ResumeTiming();
+        setup.editor->redo();
+    }
+}
+BENCHMARK(BM_RedoStroke)->Unit(benchmark::kMicrosecond);
+
+// With nothing unsaved the question before a map change costs nothing.
 void BM_MapChangeWithBuiltTileset(benchmark::State& state) {
     Setup setup;
     setup.editor->chooseMap("Large");

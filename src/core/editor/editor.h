@@ -389,7 +389,9 @@ private:
     QUndoStack history_;
     int journalIndex_ = 0; // how far the journal's steps follow the history
     bool quietHistory_ = false;
-    QList<QByteArray> journalSteps_; // every step since the ROM file was last written
+    // Every step since the ROM file was last written, encoded only when the journal is written,
+    // off the paint path.
+    std::vector<std::unique_ptr<Edit>> journalSteps_;
     QTimer journalTimer_;
     bool romImageChanged_ = false;
     bool unsavedShown_ = false;

@@ -42,7 +42,7 @@ void Editor::EditView::mapStateChanged() {
 }
 
 void Editor::pushEdit(std::unique_ptr<Edit> edit) {
-    journalSteps_.append(encodeEdit(*edit));
+    journalSteps_.push_back(edit->clone());
     quietHistory_ = true;
     history_.push(edit.release());
     quietHistory_ = false;
@@ -58,10 +58,9 @@ void Editor::followHistoryIndex(int index) {
     // An undo is recorded as the step the other way round, a redo as the step itself, so that
     // the journal replays to exactly what is shown.
     for (int i = journalIndex_; i > index; --i)
-        journalSteps_.append(
-            encodeEdit(*static_cast<const Edit*>(history_.command(i - 1))->inverse()));
+        journalSteps_.push_back(static_cast<const Edit*>(history_.command(i - 1))->inverse());
     for (int i = journalIndex_; i < index; ++i)
-        journalSteps_.append(encodeEdit(*static_cast<const Edit*>(history_.command(i))));
+        journalSteps_.push_back(static_cast<const Edit*>(history_.command(i))->clone());
     journalIndex_ = index;
     if (!journalTimer_.isActive())
         journalTimer_.start();
@@ -141,7 +140,7 @@ void Editor::writeJournal() {
     if (!hasRom())
         return;
     // Back at the saved state: nothing to bring back.
-    if (!hasMap_ || history_.isClean() || journalSteps_.isEmpty()) {
+    if (!hasMap_ || history_.isClean() || journalSteps_.empty()) {
         journalSteps_.clear();
         removeJournal();
         return;
@@ -158,7 +157,8 @@ void Editor::writeJournal() {
         journal.tryTileset = tried_.tileset;
     }
     journal.written = QDateTime::currentDateTime();
-    journal.steps = journalSteps_;
+    for (const auto& step : journalSteps_)
+        journal.steps.append(encodeEdit(*step));
     // Said in the status bar, not in a box: it is tried again after the next edit.
     if (auto problem = writeFileSafely(Journal::pathFor(romFileName_), encodeJournal(journal)))
         setStatusText(QStringLiteral("The crash journal cannot be written: %1").arg(*problem));

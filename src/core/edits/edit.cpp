@@ -64,6 +64,10 @@ std::unique_ptr<Edit> CellEdit::inverse() const {
     return std::make_unique<CellEdit>(context_, text(), swapped, false);
 }
 
+std::unique_ptr<Edit> CellEdit::clone() const {
+    return std::make_unique<CellEdit>(context_, text(), changes_, false);
+}
+
 void CellEdit::write(QDataStream& out) const {
     out << static_cast<quint32>(changes_.size());
     for (const Change& change : changes_)
@@ -106,6 +110,10 @@ std::unique_ptr<Edit> EventEdit::inverse() const {
     return std::make_unique<EventEdit>(context_, text(), event_, after_, before_, -1, false);
 }
 
+std::unique_ptr<Edit> EventEdit::clone() const {
+    return std::make_unique<EventEdit>(context_, text(), event_, before_, after_, -1, false);
+}
+
 void EventEdit::write(QDataStream& out) const {
     out << static_cast<quint8>(event_.kind) << static_cast<quint8>(event_.number) << before_
         << after_;
@@ -137,6 +145,10 @@ std::unique_ptr<Edit> EncounterEdit::inverse() const {
     return std::make_unique<EncounterEdit>(context_, text(), after_, before_, -1, false);
 }
 
+std::unique_ptr<Edit> EncounterEdit::clone() const {
+    return std::make_unique<EncounterEdit>(context_, text(), before_, after_, -1, false);
+}
+
 void EncounterEdit::write(QDataStream& out) const {
     out << before_ << after_;
 }
@@ -162,6 +174,10 @@ bool MapStateEdit::matchesBefore() const {
 
 std::unique_ptr<Edit> MapStateEdit::inverse() const {
     return std::make_unique<MapStateEdit>(context_, text(), after_, before_, false);
+}
+
+std::unique_ptr<Edit> MapStateEdit::clone() const {
+    return std::make_unique<MapStateEdit>(context_, text(), before_, after_, false);
 }
 
 void MapStateEdit::write(QDataStream& out) const {

@@ -53,6 +53,8 @@ public:
     // The same change the other way round (after → before), for the journal's record of an
     // undo; not applied.
     virtual std::unique_ptr<Edit> inverse() const = 0;
+    // The same change again, not applied and merging with nothing: what the journal keeps.
+    virtual std::unique_ptr<Edit> clone() const = 0;
     // The step's payload (its before and after), as the journal keeps it.
     virtual void write(QDataStream& out) const = 0;
 
@@ -77,6 +79,7 @@ public:
     Type type() const override { return Type::Cells; }
     bool matchesBefore() const override;
     std::unique_ptr<Edit> inverse() const override;
+    std::unique_ptr<Edit> clone() const override;
     void write(QDataStream& out) const override;
     const QList<Change>& changes() const { return changes_; }
 
@@ -99,6 +102,7 @@ public:
     bool mergeWith(const QUndoCommand* other) override;
     bool matchesBefore() const override;
     std::unique_ptr<Edit> inverse() const override;
+    std::unique_ptr<Edit> clone() const override;
     void write(QDataStream& out) const override;
     // The record's bytes as the tables hold them now.
     static QByteArray recordBytes(const EventTables& events, const EventRef& event);
@@ -125,6 +129,7 @@ public:
     bool mergeWith(const QUndoCommand* other) override;
     bool matchesBefore() const override;
     std::unique_ptr<Edit> inverse() const override;
+    std::unique_ptr<Edit> clone() const override;
     void write(QDataStream& out) const override;
 
 protected:
@@ -145,6 +150,7 @@ public:
     Type type() const override { return Type::MapState; }
     bool matchesBefore() const override;
     std::unique_ptr<Edit> inverse() const override;
+    std::unique_ptr<Edit> clone() const override;
     void write(QDataStream& out) const override;
     // The current map's state in the map file's form.
     static QByteArray snapshot(EditContext& context);
