@@ -82,6 +82,9 @@ TEST(CommandLine, MapAndGenerateOptions) {
         {{"--generate-config", "out"}, {}, {}, "--generate-config needs a ROM"},
         {{"--generate-config", "", "rom.gbc"}, {}, {}, "--generate-config needs a folder"},
         {{"--generate-config", "out", "--map", "A", "rom.gbc"}, {}, {}, "do not go together"},
+        {{"--recover", "rom.gbc"}, {}, {}, {}},
+        {{"--recover"}, {}, {}, "--recover needs a ROM"},
+        {{"--recover", "--map", "A", "rom.gbc"}, {}, {}, "goes with neither"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -94,5 +97,6 @@ TEST(CommandLine, MapAndGenerateOptions) {
         EXPECT_EQ(parsed.mapName, c.mapName);
         EXPECT_EQ(parsed.generateFolder, c.generateFolder);
         EXPECT_EQ(parsed.romPath, "rom.gbc");
+        EXPECT_EQ(parsed.recover, c.arguments.contains("--recover"));
     }
 }
