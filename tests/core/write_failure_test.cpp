@@ -176,3 +176,27 @@ TEST(IniWrite, ALockHeldTooLongIsSaidAndChangesNothing) {
     held.unlock();
     EXPECT_TRUE(ini.writeString("A", "2", "y"));
 }
+
+TEST(SafeWrite, LeftoverNamesOfAKilledWriteAreRemovedAndNothingElse) {
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString rom = writeFile(dir, "rom.gbc", "rom");
+    const QStringList kept = {"rom.gbc",
+                              "rom.gbc.tarnwick-journal",
+                              "rom.gbc.tarnwick-journal.set-aside-20261216-120000",
+                              "rom.gbc.tarnwick-new-TOOLONG8",
+                              "rom.gbc.tarnwick-new-",
+                              "rom.gbc.tarnwick-1abc",
+                              "other.gbc.tarnwick-new-1abc"};
+    for (const QString& name : kept.mid(1))
+        writeFile(dir, name, "x");
+    writeFile(dir, "rom.gbc.tarnwick-new-1abc", "new");
+    writeFile(dir, "rom.gbc.tarnwick-journal.tarnwick-new-zz9", "journal");
+    EXPECT_EQ(removeLeftoverTemporaries(rom), 1);
+    EXPECT_EQ(removeLeftoverTemporaries(rom + ".tarnwick-journal"), 1);
+    QStringList left = entries(dir);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}

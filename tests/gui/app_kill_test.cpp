@@ -1,6 +1,6 @@
 // The tarnwick program killed (SIGKILL) at random moments while it saves a ROM: the ROM file is
-// always either its old bytes or the new ones, never a mix, no temporary file is left beside
-// it, and the crash journal then brings the edits back.
+// always either its old bytes or the new ones, never a mix; the crash journal then brings the
+// edits back, and the next start leaves no temporary file beside the ROM.
 
 #include "core/editor/editor.h"
 #include "core/editor/journal.h"
@@ -78,7 +78,14 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(journalPath));
 
         QRandomGenerator random(16);
-        int oldSeen = 0, newSeen = 0;
+        int oldSeen = 0, newSeen = 0, leftNames = 0;
+        const auto strayFiles = [&] {
+            QStringList stray = fixture.dir().entryList(QDir::Files | QDir::Hidden);
+            for (const QString& name : ownFiles)
+                stray.removeAll(name);
+            stray.removeAll(QFileInfo(journalPath).fileName());
+            return stray;
+        };
         for (int round = 0; round < 100; ++round) {
             writeFile(fixture.dir(), "game.gbc", oldRom);
             writeFile(fixture.dir(), QFileInfo(journalPath).fileName(), journal);
@@ -91,23 +98,29 @@ private Q_SLOTS:
 
             const QByteArray rom = readFile(romPath);
             QVERIFY2(rom == oldRom || rom == newRom, qPrintable(QString::number(round)));
-            QStringList stray = fixture.dir().entryList(QDir::Files | QDir::Hidden);
-            for (const QString& name : ownFiles)
-                stray.removeAll(name);
-            stray.removeAll(QFileInfo(journalPath).fileName());
-            QVERIFY2(stray.isEmpty(), qPrintable(stray.join(", ")));
-            if (rom == newRom) {
-                ++newSeen;
-                QFile::remove(journalPath);
-                continue;
-            }
-            ++oldSeen;
-            // Killed before the ROM was replaced: the journal brings the edits back.
-            QVERIFY(QFileInfo::exists(journalPath));
-            QCOMPARE(runToTheEnd(), 0);
+            // Only a kill in the instant between naming the new file and renaming it over the
+            // old one (two calls straight after each other) can leave its name behind.
+            const QStringList stray = strayFiles();
+            QVERIFY2(stray.size() <= 1, qPrintable(stray.join(", ")));
+            leftNames += static_cast<int>(stray.size());
+            rom == oldRom ? ++oldSeen : ++newSeen;
+            if (rom == oldRom)
+                QVERIFY(QFileInfo::exists(journalPath));
+
+            // The next start: the journal brings the edits back, or, when the ROM already has
+            // them, is set aside; either way the ROM ends with the edits and nothing is left.
+            const int status = runToTheEnd();
+            QVERIFY2(status == 0 || (rom == newRom && status == 1),
+                     qPrintable(QString::number(round)));
             QVERIFY(readFile(romPath) == newRom);
+            for (const QString& name :
+                 fixture.dir().entryList({"game.gbc.tarnwick-journal.set-aside-*"}, QDir::Files))
+                QFile::remove(fixture.dir().filePath(name));
+            QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(", ")));
+            QVERIFY(!QFileInfo::exists(journalPath));
         }
-        qInfo("killed 100 times: %d before the ROM was replaced, %d after", oldSeen, newSeen);
+        qInfo("killed 100 times: %d before the ROM was replaced, %d after; %d names left", oldSeen,
+              newSeen, leftNames);
     }
 };
 

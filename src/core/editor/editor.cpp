@@ -2,6 +2,7 @@
 
 #include "core/pictures/large_picture.h"
 #include "core/rom/patches.h"
+#include "core/rom/safe_file.h"
 
 #include <algorithm>
 
@@ -52,6 +53,10 @@ bool Editor::loadRomFile(const QString& path) {
     // The previous ROM's edits are gone with it (the guard asked before the dialog).
     clearHistory();
     romFileName_ = path;
+    // A program killed in the instant its save put a file in place may have left the new
+    // file's name beside it.
+    removeLeftoverTemporaries(path);
+    removeLeftoverTemporaries(Journal::pathFor(path));
     savedBytes_ = rom_.bytes();
     savedSha256_.clear();
     romImageChanged_ = false;

@@ -4,6 +4,7 @@
 #include "core/config/config.h"
 #include "core/config/rom_folders.h"
 #include "core/editor/block_editor.h"
+#include "core/editor/journal.h"
 #include "core/editor/prompter.h"
 #include "core/edits/edit.h"
 #include "core/pictures/block_image_cache.h"
@@ -397,6 +398,7 @@ private:
     bool unsavedShown_ = false;
     QByteArray savedBytes_; // the ROM file's bytes as last read or written (shared, not copied)
     bool journalWritten_ = false; // the journal file beside the ROM is this run's own
+    Journal journalOnDisk_;       // what it holds
     mutable QByteArray savedSha256_;
     struct TriedMap {
         QString address;

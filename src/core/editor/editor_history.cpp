@@ -122,6 +122,7 @@ void Editor::removeJournal() {
     if (hasRom() && journalWritten_)
         removeFile(Journal::pathFor(romFileName_));
     journalWritten_ = false;
+    journalOnDisk_ = Journal();
 }
 
 void Editor::romFileWritten() {
@@ -159,11 +160,18 @@ void Editor::writeJournal() {
     journal.written = QDateTime::currentDateTime();
     for (const auto& step : journalSteps_)
         journal.steps.append(encodeEdit(*step));
+    // What the file already holds is not written again (a save writes the journal first).
+    if (journalWritten_ && journal.steps == journalOnDisk_.steps &&
+        journal.romSha256 == journalOnDisk_.romSha256)
+        return;
     // Said in the status bar, not in a box: it is tried again after the next edit.
-    if (auto problem = writeFileSafely(Journal::pathFor(romFileName_), encodeJournal(journal)))
+    if (auto problem = writeFileSafely(Journal::pathFor(romFileName_), encodeJournal(journal))) {
         setStatusText(QStringLiteral("The crash journal cannot be written: %1").arg(*problem));
-    else
-        journalWritten_ = true;
+        return;
+    }
+    journalWritten_ = true;
+    journalOnDisk_ = journal;
+    journalOnDisk_ = std::move(journal);
 }
 
 void Editor::setJournalAside(const QString& path, const QString& reason) {

@@ -3,16 +3,21 @@
 #include "core/rom/native_file_name.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarnwick {
 namespace {
+
+// A new file's name while it waits to replace its target: "<target>.tarnwick-new-<random>".
+const QByteArray kTemporaryMark = QByteArrayLiteral(".tarnwick-new-");
 
 std::function<int(WriteStep, const QString&)>& writeFault() {
     static std::function<int(WriteStep, const QString&)> hook;
@@ -50,8 +55,8 @@ QByteArray folderOf(const QByteArray& name) {
 // Creates a new file beside the target, readable and writable as the umask allows.
 int createTemporary(const QByteArray& target, QByteArray& temporaryName) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryName =
-            target + ".tarnwick-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        temporaryName = target + kTemporaryMark +
+                        QByteArray::number(QRandomGenerator::global()->generate(), 36);
         const int descriptor =
             ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST)
@@ -71,8 +76,8 @@ int createUnnamed(const QByteArray& target) {
 bool nameUnnamed(int descriptor, const QByteArray& target, QByteArray& temporaryName) {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(descriptor);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryName =
-            target + ".tarnwick-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        temporaryName = target + kTemporaryMark +
+                        QByteArray::number(QRandomGenerator::global()->generate(), 36);
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporaryName.constData(),
                      AT_SYMLINK_FOLLOW) == 0)
             return true;
@@ -107,6 +112,34 @@ bool removeFile(const QString& path) {
 
 bool renameFile(const QString& from, const QString& to) {
     return ::rename(nativeFileName(from).constData(), nativeFileName(to).constData()) == 0;
+}
+
+int removeLeftoverTemporaries(const QString& path) {
+    const QByteArray target = nativeFileName(path);
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray prefix = target.sliced(slash + 1) + kTemporaryMark;
+    DIR* folder = ::opendir(folderOf(target).constData());
+    if (!folder)
+        return 0;
+    QList<QByteArray> leftovers;
+    while (const dirent* entry = ::readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix))
+            continue;
+        // The random part: one to seven base-36 digits.
+        const QByteArray rest = name.sliced(prefix.size());
+        const bool random = !rest.isEmpty() && rest.size() <= 7 &&
+                            std::all_of(rest.begin(), rest.end(), [](char c) {
+                                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+                            });
+        if (random)
+            leftovers.append(folderOf(target) + '/' + name);
+    }
+    ::closedir(folder);
+    int removed = 0;
+    for (const QByteArray& leftover : leftovers)
+        removed += ::unlink(leftover.constData()) == 0;
+    return removed;
 }
 
 void setWriteFaultForTesting(std::function<int(WriteStep, const QString&)> hook) {
@@ -170,18 +203,31 @@ std::optional<QString> writeThrough(const QString& path, const QByteArray& conte
     if ((error = injected(WriteStep::Sync, path)) != 0 ||
         (::fsync(descriptor) != 0 && errno != EINVAL && errno != ENOTSUP))
         return abandon("write", error ? error : errno);
-    if (!named && !nameUnnamed(descriptor, target, temporaryName)) {
+    if (!named) {
+        // Named and put in place in two calls straight after each other, so that a program
+        // killed in between is all that can leave the name behind.
+        if ((error = injected(WriteStep::Close, path)) != 0)
+            return abandon("write", error);
+        if ((error = injected(WriteStep::Rename, path)) != 0)
+            return abandon("replace", error);
+        if (!nameUnnamed(descriptor, target, temporaryName)) {
+            ::close(descriptor);
+            retryNamed = true;
+            return failure("write", errno);
+        }
+        if (::rename(temporaryName.constData(), target.constData()) != 0)
+            return abandon("replace", errno);
+        // The data was synced before it was named: closing it can no longer lose any.
         ::close(descriptor);
-        retryNamed = true;
-        return failure("write", errno);
+    } else {
+        error = injected(WriteStep::Close, path);
+        open = false;
+        if (::close(descriptor) != 0 || error)
+            return abandon("write", error ? error : errno);
+        if ((error = injected(WriteStep::Rename, path)) != 0 ||
+            ::rename(temporaryName.constData(), target.constData()) != 0)
+            return abandon("replace", error ? error : errno);
     }
-    error = injected(WriteStep::Close, path);
-    open = false;
-    if (::close(descriptor) != 0 || error)
-        return abandon("write", error ? error : errno);
-    if ((error = injected(WriteStep::Rename, path)) != 0 ||
-        ::rename(temporaryName.constData(), target.constData()) != 0)
-        return abandon("replace", error ? error : errno);
 
     // Makes the rename itself last through a power cut; a folder that cannot be synced is no
     // reason to report the written file as unwritten.

@@ -28,6 +28,10 @@ std::optional<QString> readRegularFile(const QString& path, std::int64_t maximum
 bool removeFile(const QString& path);
 bool renameFile(const QString& from, const QString& to);
 
+// Removes what a safe write of `path` killed between naming its new file and putting it in place
+// left beside it ("<name>.tarnwick-new-<random>"); returns how many.
+int removeLeftoverTemporaries(const QString& path);
+
 // The steps of a safe write, for tests that make one of them fail as a full or broken disk
 // would.
 enum class WriteStep { Create, Write, Sync, Close, Rename };
