@@ -170,20 +170,25 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& caption, const QString&
 void MainWindow::buildMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
-    connect(addItem(file, QStringLiteral("Load Rom..."), QStringLiteral("LoadRom1")),
-            &QAction::triggered, &editor_, [this] { editor_.loadRom(); });
-    connect(addItem(file, QStringLiteral("Save Rom"), QStringLiteral("SaveRom1")),
-            &QAction::triggered, &editor_, [this] { editor_.saveRom(); });
-    connect(addItem(file, QStringLiteral("Save Rom As..."), QStringLiteral("SaveRomAs1")),
-            &QAction::triggered, &editor_, [this] { editor_.saveRomAs(); });
+    QAction* loadRom = addItem(file, QStringLiteral("Load Rom..."), QStringLiteral("LoadRom1"));
+    loadRom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(loadRom, &QAction::triggered, &editor_, [this] { editor_.loadRom(); });
+    QAction* saveRom = addItem(file, QStringLiteral("Save Rom"), QStringLiteral("SaveRom1"));
+    saveRom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(saveRom, &QAction::triggered, &editor_, [this] { editor_.saveRom(); });
+    QAction* saveRomAs =
+        addItem(file, QStringLiteral("Save Rom As..."), QStringLiteral("SaveRomAs1"));
+    saveRomAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveRomAs, &QAction::triggered, &editor_, [this] { editor_.saveRomAs(); });
     file->addSeparator();
     connect(addItem(file, QStringLiteral("Load Map..."), QStringLiteral("LoadMap1")),
             &QAction::triggered, &editor_, [this] { editor_.loadMapFile(); });
     connect(addItem(file, QStringLiteral("Save Map..."), QStringLiteral("SaveMap1")),
             &QAction::triggered, &editor_, [this] { editor_.saveMapFile(); });
     file->addSeparator();
-    connect(addItem(file, QStringLiteral("Exit"), QStringLiteral("Exit1")), &QAction::triggered,
-            this, &QWidget::close);
+    QAction* exit = addItem(file, QStringLiteral("Exit"), QStringLiteral("Exit1"));
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
 
     // The history of the current map; the captions name the step ("Undo Paint").
     QMenu* editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -206,6 +211,7 @@ void MainWindow::buildMenu() {
     QMenu* settings = menuBar()->addMenu(QStringLiteral("&Settings"));
     settings->setObjectName(QStringLiteral("Settings1"));
     QAction* grid = addItem(settings, QStringLiteral("Grid"), QStringLiteral("Grid1"));
+    grid->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     grid->setCheckable(true);
     grid->setChecked(editor_.grid());
     // The check mark follows the editor's setting, not the click itself.
@@ -269,8 +275,9 @@ void MainWindow::buildMenu() {
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    connect(addItem(help, QStringLiteral("Read Me..."), QStringLiteral("ReadMe1")),
-            &QAction::triggered, &editor_, [this] { editor_.openReadMe(); });
+    QAction* readMe = addItem(help, QStringLiteral("Read Me..."), QStringLiteral("ReadMe1"));
+    readMe->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(readMe, &QAction::triggered, &editor_, [this] { editor_.openReadMe(); });
     connect(addItem(help, QStringLiteral("About..."), QStringLiteral("About1")),
             &QAction::triggered, &editor_, [this] { editor_.showAbout(); });
 }

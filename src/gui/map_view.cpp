@@ -49,6 +49,15 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
 
 void MapView::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    // Shift+click fills the connected region, Ctrl+Shift+click replaces the value everywhere.
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (event->button() == Qt::LeftButton && modifiers.testFlag(Qt::ShiftModifier)) {
+        if (modifiers.testFlag(Qt::ControlModifier))
+            editor_.replaceEverywhere(at.x(), at.y());
+        else
+            editor_.fillRegion(at.x(), at.y());
+        return;
+    }
     editor_.mapMousePress(at.x(), at.y(), editorButton(event->button()));
 }
 

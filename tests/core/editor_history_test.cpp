@@ -311,3 +311,55 @@ TEST_F(EditorHistoryTest, AJournalThatDoesNotFitTheRomIsSetAsideAndSaid) {
         EXPECT_FALSE(editor->hasMap());
     }
 }
+
+TEST_F(EditorHistoryTest, FillAndReplaceAreOneStepEach) {
+    // 1 1 2 1 / 1 2 2 1 / 1 1 2 2 / 3 1 1 2 on the 4 × 4 map.
+    const QByteArray cells = QByteArray::fromHex("01010201"
+                                                 "01020201"
+                                                 "01010202"
+                                                 "03010102");
+    fixture.rom.replace(0x1400, 16, cells);
+    writeFile(fixture.dir(), "game.gbc", fixture.rom);
+    ASSERT_TRUE(editor->loadRomFile(romPath));
+    ASSERT_TRUE(editor->chooseMap("Small"));
+    const auto shownCells = [this] {
+        QByteArray bytes;
+        for (int i = 0; i < 16; ++i)
+            bytes.append(static_cast<char>(editor->cells().cell(i)));
+        return bytes;
+    };
+    const QImage before = editor->mapPicture();
+    editor->paletteMousePress(64 * 8); // block 9
+    struct Case {
+        const char* what;
+        bool replace;
+        const char* after;
+    };
+    const Case cases[] = {
+        // Connected through edges only: the 1s of the right column and the corner stay.
+        {"fill", false,
+         "09090201"
+         "09020201"
+         "09090202"
+         "03090902"},
+        {"replace", true,
+         "09090209"
+         "09020209"
+         "09090202"
+         "03090902"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.replace ? editor->replaceEverywhere(10, 10) : editor->fillRegion(10, 10));
+        EXPECT_EQ(shownCells().toHex(), QByteArray(c.after));
+        EXPECT_EQ(editor->history().undoText(), c.replace ? "Replace" : "Fill");
+        editor->undo();
+        EXPECT_TRUE(shownCells() == cells);
+        EXPECT_TRUE(editor->mapPicture() == before);
+    }
+    // Nothing to change: no step.
+    editor->paletteMousePress(0); // block 1
+    EXPECT_FALSE(editor->fillRegion(10, 10));
+    EXPECT_FALSE(editor->fillRegion(-5, 10));
+    EXPECT_EQ(editor->history().index(), 0);
+}

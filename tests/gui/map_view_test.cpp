@@ -203,6 +203,34 @@ private Q_SLOTS:
         QVERIFY(main().close());
     }
 
+    void shiftClickFillsAndTheMenusShowTheirKeys() {
+        choose(child<QComboBox>("MainBox"), "Places");
+        choose(child<QComboBox>("SubBox"), "Town");
+        // Every cell of the town holds another value: a fill changes the clicked cell only,
+        // a replace every cell of its value.
+        QTest::mouseClick(child<QWidget>("BlockPalette"), Qt::LeftButton, {}, QPoint(10, 64 * 20));
+        QTest::mouseClick(child<QWidget>("MapBox"), Qt::LeftButton, Qt::ShiftModifier,
+                          QPoint(64 + 10, 10));
+        QCOMPARE(editor().cells().cell(1), std::uint8_t(21));
+        QCOMPARE(editor().cells().cell(2), std::uint8_t(2));
+        QCOMPARE(main().menuAction("Undo1")->text(), QString("Undo Fill"));
+        QTest::mouseClick(child<QWidget>("MapBox"), Qt::LeftButton,
+                          Qt::ControlModifier | Qt::ShiftModifier, QPoint(2 * 64 + 10, 10));
+        QCOMPARE(editor().cells().cell(2), std::uint8_t(21));
+        QCOMPARE(main().menuAction("Undo1")->text(), QString("Undo Replace"));
+
+        const std::pair<const char*, QKeySequence> keys[] = {
+            {"LoadRom1", QKeySequence(Qt::CTRL | Qt::Key_O)},
+            {"SaveRom1", QKeySequence(Qt::CTRL | Qt::Key_S)},
+            {"SaveRomAs1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+            {"Grid1", QKeySequence(Qt::CTRL | Qt::Key_G)},
+            {"Exit1", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+            {"ReadMe1", QKeySequence(Qt::Key_F1)},
+        };
+        for (const auto& [name, key] : keys)
+            QCOMPARE(main().menuAction(name)->shortcut(), key);
+    }
+
     void tryMapBringsTypedSizesIntoRangeBeforeTrying() {
         main().menuAction("TryMap1")->trigger();
         QWidget* window = windows_->secondaryWindows()[6];

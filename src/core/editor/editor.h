@@ -119,6 +119,11 @@ public:
     void mapMouseMove(int x, int y);
     void mapMousePress(int x, int y, MouseButton button);
     void mapMouseRelease();
+    // Shift+click: the cells holding the clicked cell's value that are connected to it through
+    // shared edges take the chosen block; Ctrl+Shift+click: every cell of that value does. Each
+    // is one step; false outside the map or when nothing changes.
+    bool fillRegion(int x, int y);
+    bool replaceEverywhere(int x, int y);
     // Mouse on the block palette, in its pixels.
     void paletteMousePress(int y);
     void paletteMouseMove(int y);
@@ -328,6 +333,8 @@ private:
     void loadTileset();
     void loadMap();
     void paintCell(int index);
+    // Sets the cells to the chosen block as one step named `caption`.
+    bool paintCells(const QList<int>& indices, const QString& caption);
     // Redraws one cell's square of the map picture.
     void drawCell(int index);
     // Makes the cell under (x, y) the cursor cell and shows it; false outside the map.

@@ -265,6 +265,56 @@ void Editor::mapMouseRelease() {
     dragging_ = false;
 }
 
+bool Editor::paintCells(const QList<int>& indices, const QString& caption) {
+    const auto block = static_cast<std::uint8_t>(selectedBlock_ & 0xFF);
+    QList<CellEdit::Change> changes;
+    for (const int index : indices)
+        if (cells_.cell(index) != block)
+            changes.append({index, cells_.cell(index), block});
+    if (changes.isEmpty())
+        return false;
+    // Pushed unapplied: the step itself sets and draws the cells.
+    pushEdit(std::make_unique<CellEdit>(editView_, caption, changes, false));
+    return true;
+}
+
+bool Editor::fillRegion(int x, int y) {
+    if (!pointAtCell(x, y))
+        return false;
+    const std::uint8_t value = cells_.cell(cursorCell_);
+    const int width = map_.width;
+    const int count = static_cast<int>(map_.cellCount());
+    std::vector<bool> seen(static_cast<size_t>(count), false);
+    QList<int> region;
+    QList<int> pending{cursorCell_};
+    seen[static_cast<size_t>(cursorCell_)] = true;
+    while (!pending.isEmpty()) {
+        const int index = pending.takeLast();
+        region.append(index);
+        const int column = index % width;
+        const int neighbours[] = {column > 0 ? index - 1 : -1, column + 1 < width ? index + 1 : -1,
+                                  index - width, index + width};
+        for (const int next : neighbours)
+            if (next >= 0 && next < count && !seen[static_cast<size_t>(next)] &&
+                cells_.cell(next) == value) {
+                seen[static_cast<size_t>(next)] = true;
+                pending.append(next);
+            }
+    }
+    return paintCells(region, QStringLiteral("Fill"));
+}
+
+bool Editor::replaceEverywhere(int x, int y) {
+    if (!pointAtCell(x, y))
+        return false;
+    const std::uint8_t value = cells_.cell(cursorCell_);
+    QList<int> cells;
+    for (int index = 0; index < map_.cellCount(); ++index)
+        if (cells_.cell(index) == value)
+            cells.append(index);
+    return paintCells(cells, QStringLiteral("Replace"));
+}
+
 void Editor::paletteMousePress(int y) {
     if (y < 0)
         return;
