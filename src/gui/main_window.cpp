@@ -1,6 +1,7 @@
 #include "gui/main_window.h"
 
 #include "core/config/hints.h"
+#include "core/rom/native_file_name.h"
 #include "core/rom/patches.h"
 #include "gui/encounter_page.h"
 #include "gui/event_view.h"
@@ -116,6 +117,25 @@ void MainWindow::mapChosen() {
         editor_.hasMap() && subBox_->currentIndex() < 0 ? editor_.currentMap().name : QString());
 }
 
+void MainWindow::fillRecentRoms() {
+    recentRoms_->clear();
+    const QStringList roms = editor_.romFolders().recentRoms();
+    for (qsizetype i = 0; i < roms.size(); ++i) {
+        QAction* item = recentRoms_->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(displayFileName(roms[i])));
+        const QString path = roms[i];
+        connect(item, &QAction::triggered, &editor_, [this, path] { editor_.openRecentRom(path); });
+    }
+    recentRoms_->addSeparator();
+    QAction* clear = recentRoms_->addAction(QStringLiteral("Clear Recent"));
+    clear->setObjectName(QStringLiteral("ClearRecent1"));
+    clear->setEnabled(!roms.isEmpty());
+    connect(clear, &QAction::triggered, this, [this] {
+        editor_.romFolders().clearRecentRoms();
+        fillRecentRoms();
+    });
+}
+
 void MainWindow::showCurrentMapInLists() {
     // A map the editor made current itself (a restored journal) shows in the two lists too.
     if (!editor_.hasMap() || subBox_->currentText() == editor_.currentMap().name)
@@ -180,6 +200,13 @@ void MainWindow::buildMenu() {
         addItem(file, QStringLiteral("Save Rom As..."), QStringLiteral("SaveRomAs1"));
     saveRomAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveRomAs, &QAction::triggered, &editor_, [this] { editor_.saveRomAs(); });
+    // The ROM files loaded last, newest first.
+    recentRoms_ = file->addMenu(QStringLiteral("Recent Roms"));
+    recentRoms_->setObjectName(QStringLiteral("RecentRoms1Menu"));
+    recentRoms_->menuAction()->setObjectName(QStringLiteral("RecentRoms1"));
+    connect(recentRoms_, &QMenu::aboutToShow, this, &MainWindow::fillRecentRoms);
+    connect(&editor_, &Editor::recentRomsChanged, this, &MainWindow::fillRecentRoms);
+    fillRecentRoms();
     file->addSeparator();
     connect(addItem(file, QStringLiteral("Load Map..."), QStringLiteral("LoadMap1")),
             &QAction::triggered, &editor_, [this] { editor_.loadMapFile(); });

@@ -59,6 +59,7 @@ private:
     void showWindow(QWidget* window);
     void categoryChosen();
     void showCurrentMapInLists();
+    void fillRecentRoms();
     void mapChosen();
     void freeMemory();
     void showEventTables();
@@ -76,6 +77,7 @@ private:
     QLabel* statusPanel0_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
     QMenu* startMenuOptions_ = nullptr;
+    QMenu* recentRoms_ = nullptr;
     std::array<QAction*, 8> startMenuItems_{};
     QWidget* tryMapWindow_ = nullptr;
     QWidget* iniEditorWindow_ = nullptr;

@@ -363,3 +363,37 @@ TEST_F(EditorHistoryTest, FillAndReplaceAreOneStepEach) {
     EXPECT_FALSE(editor->fillRegion(-5, 10));
     EXPECT_EQ(editor->history().index(), 0);
 }
+
+TEST_F(EditorHistoryTest, RecentRomsNewestFirstAndAMissingOneTakenOff) {
+    RomFolders& folders = editor->romFolders();
+    folders.clearRecentRoms();
+    QStringList paths;
+    for (int i = 0; i < 10; ++i)
+        paths << writeFile(fixture.dir(), QStringLiteral("rom%1.gbc").arg(i), fixture.rom);
+    for (const QString& path : paths)
+        ASSERT_TRUE(editor->loadRomFile(path));
+    ASSERT_TRUE(editor->loadRomFile(paths[5])); // again: to the front, once
+    QStringList expected = {paths[5], paths[9], paths[8], paths[7],
+                            paths[6], paths[4], paths[3], paths[2]};
+    EXPECT_EQ(folders.recentRoms(), expected);
+
+    // Opening one asks first about unsaved work, and Cancel keeps everything.
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    paintStroke(2);
+    prompter.answers = {Prompter::Answer::Cancel};
+    EXPECT_FALSE(editor->openRecentRom(paths[9]));
+    EXPECT_EQ(editor->romFileName(), paths[5]);
+    prompter.answers = {Prompter::Answer::Discard};
+    EXPECT_TRUE(editor->openRecentRom(paths[9]));
+    EXPECT_EQ(editor->romFileName(), paths[9]);
+    EXPECT_EQ(folders.recentRoms().first(), paths[9]);
+
+    QFile::remove(paths[8]);
+    prompter.shown.clear();
+    EXPECT_FALSE(editor->openRecentRom(paths[8]));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.lastText().contains("is no longer there"))
+        << prompter.lastText().toStdString();
+    EXPECT_FALSE(folders.recentRoms().contains(paths[8]));
+    EXPECT_EQ(editor->romFileName(), paths[9]);
+}

@@ -64,8 +64,9 @@ private Q_SLOTS:
             menus << action->text().remove('&');
         QCOMPARE(menus, (QStringList{"File", "Edit", "Settings", "Tools", "Help"}));
         const auto menu = [&](int i) { return main.menuBar()->actions()[i]->menu(); };
-        QCOMPARE(captions(menu(0)), (QStringList{"Load Rom...", "Save Rom", "Save Rom As...",
-                                                 "Load Map...", "Save Map...", "Exit"}));
+        QCOMPARE(captions(menu(0)),
+                 (QStringList{"Load Rom...", "Save Rom", "Save Rom As...", "Recent Roms",
+                              "Load Map...", "Save Map...", "Exit"}));
         QCOMPARE(captions(menu(1)), (QStringList{"Undo", "Redo"}));
         QCOMPARE(captions(menu(2)), QStringList{"Grid"});
         QCOMPARE(captions(menu(3)),
@@ -83,7 +84,8 @@ private Q_SLOTS:
                                              "SaveTilesetPic1", "MakeAllMartsFree1",
                                              "ReBuildEvents1",  "ShownStartMenuOptions1",
                                              "TryMap1",         "GenerateConfiguration1",
-                                             "Undo1",           "Redo1"};
+                                             "Undo1",           "Redo1",
+                                             "ClearRecent1"};
         for (QAction* action : main.findChildren<QAction*>()) {
             if (action->objectName().isEmpty() || action->isSeparator() ||
                 startMenu->actions().contains(action))

@@ -58,4 +58,45 @@ void RomFolders::rememberOffered(const QString& romPath) {
     setValue(kOffers, romPath, QStringLiteral("1"));
 }
 
+namespace {
+
+const QString kRecent = QStringLiteral("RecentRoms");
+
+} // namespace
+
+QStringList RomFolders::recentRoms() const {
+    QStringList roms = settings_ ? settings_->value(kRecent).toStringList() : recentMemory_;
+    // Settings edited by hand may hold anything.
+    roms.removeAll(QString());
+    roms.removeDuplicates();
+    return roms.mid(0, kRecentRoms);
+}
+
+void RomFolders::setRecentRoms(const QStringList& roms) {
+    if (settings_) {
+        settings_->setValue(kRecent, roms);
+        settings_->sync();
+    } else {
+        recentMemory_ = roms;
+    }
+}
+
+void RomFolders::addRecentRom(const QString& romPath) {
+    const QString path = QFileInfo(romPath).absoluteFilePath();
+    QStringList roms = recentRoms();
+    roms.removeAll(path);
+    roms.prepend(path);
+    setRecentRoms(roms.mid(0, kRecentRoms));
+}
+
+void RomFolders::removeRecentRom(const QString& romPath) {
+    QStringList roms = recentRoms();
+    roms.removeAll(romPath);
+    setRecentRoms(roms);
+}
+
+void RomFolders::clearRecentRoms() {
+    setRecentRoms({});
+}
+
 } // namespace tarnwick

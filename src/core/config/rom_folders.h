@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class QSettings;
 
@@ -21,12 +22,22 @@ public:
     bool offered(const QString& romPath) const;
     void rememberOffered(const QString& romPath);
 
+    // The ROM files loaded last, newest first, at most kRecentRoms of them.
+    static constexpr int kRecentRoms = 8;
+    QStringList recentRoms() const;
+    void addRecentRom(const QString& romPath);
+    void removeRecentRom(const QString& romPath);
+    void clearRecentRoms();
+
 private:
+    void setRecentRoms(const QStringList& roms);
+
     QString value(const QString& group, const QString& romPath) const;
     void setValue(const QString& group, const QString& romPath, const QString& value);
 
     QSettings* settings_;
     QHash<QString, QString> memory_;
+    QStringList recentMemory_;
 };
 
 } // namespace tarnwick

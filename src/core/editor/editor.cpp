@@ -1,6 +1,7 @@
 #include "core/editor/editor.h"
 
 #include "core/pictures/large_picture.h"
+#include "core/rom/native_file_name.h"
 #include "core/rom/patches.h"
 #include "core/rom/safe_file.h"
 
@@ -45,6 +46,22 @@ bool Editor::loadRom() {
     return true;
 }
 
+bool Editor::openRecentRom(const QString& path) {
+    if (fileKind(path) != FileKind::RegularFile) {
+        prompter_.error(QStringLiteral("The ROM file \"%1\" is no longer there; it was taken off "
+                                       "the list of recent ROMs.")
+                            .arg(displayFileName(path)));
+        romFolders_->removeRecentRom(path);
+        Q_EMIT recentRomsChanged();
+        return false;
+    }
+    if (!confirmDropWork() || !loadRomFile(path))
+        return false;
+    adoptDataFolder(path, true);
+    offerJournalRestore();
+    return true;
+}
+
 bool Editor::loadRomFile(const QString& path) {
     if (auto problem = rom_.loadFromFile(path)) {
         prompter_.error(*problem);
@@ -62,6 +79,8 @@ bool Editor::loadRomFile(const QString& path) {
     romImageChanged_ = false;
     noteUnsavedWork();
     setStatusText(QStringLiteral("Select map."));
+    romFolders_->addRecentRom(path);
+    Q_EMIT recentRomsChanged();
     loadStartMenuOptions();
     Q_EMIT romLoaded();
     return true;

@@ -77,6 +77,10 @@ public:
     bool loadRom();
     // Loads the named file as "Load Rom..." does after its dialog.
     bool loadRomFile(const QString& path);
+    // A ROM of the "Recent Roms" list: asks first when there is unsaved work, then loads it with
+    // its remembered data folder as "Load Rom..." does. A file that is gone is said and taken
+    // off the list.
+    bool openRecentRom(const QString& path);
     // "Save Rom": writes the current map back into the image, then the image to the ROM file.
     bool saveRom();
     // "Save Rom As...": the same into another file; the ROM file name stays.
@@ -284,6 +288,8 @@ Q_SIGNALS:
     // The guard's Cancel: the map list shows the current map again.
     void workKept();
     void romLoaded();
+    // The list of recent ROMs changed.
+    void recentRomsChanged();
     void statusTextChanged(const QString& text);
     void startMenuOptionsChanged();
     void gridChanged(bool on);
