@@ -84,6 +84,9 @@ void RomFolders::setRecentRoms(const QStringList& roms) {
 void RomFolders::addRecentRom(const QString& romPath) {
     const QString path = QFileInfo(romPath).absoluteFilePath();
     QStringList roms = recentRoms();
+    // The ROM opened last, opened again as at most starts: the settings file is not written.
+    if (!roms.isEmpty() && roms.first() == path)
+        return;
     roms.removeAll(path);
     roms.prepend(path);
     setRecentRoms(roms.mid(0, kRecentRoms));

@@ -4,6 +4,14 @@
 #include <algorithm>
 
 namespace tarnwick {
+namespace {
+
+// Consecutive changes of one field (0 level, 1 species) of one slot are one step.
+int slotFieldKey(TimeOfDay time, int k, int field) {
+    return 2 * (static_cast<int>(time) * 8 + k) + field;
+}
+
+} // namespace
 
 void Editor::loadEncounters() {
     const std::int32_t address = map_.encounterAddress;
@@ -50,7 +58,7 @@ bool Editor::setEncounterLevel(TimeOfDay time, int level) {
     encounters_.setSlot(time, k, slot);
     Q_EMIT encounterSlotChanged(time, k);
     // A level typed digit by digit is one step.
-    pushEncounterEdit(QStringLiteral("Change Level"), before, 2 * (static_cast<int>(time) * 8 + k));
+    pushEncounterEdit(QStringLiteral("Change Level"), before, slotFieldKey(time, k, 0));
     return true;
 }
 
@@ -63,8 +71,7 @@ bool Editor::setEncounterSpecies(TimeOfDay time, int speciesIndex) {
     slot.species = static_cast<std::uint8_t>((speciesIndex + 1) & 0xFF);
     encounters_.setSlot(time, k, slot);
     Q_EMIT encounterSlotChanged(time, k);
-    pushEncounterEdit(QStringLiteral("Change Species"), before,
-                      2 * (static_cast<int>(time) * 8 + k) + 1);
+    pushEncounterEdit(QStringLiteral("Change Species"), before, slotFieldKey(time, k, 1));
     return true;
 }
 

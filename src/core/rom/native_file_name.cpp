@@ -11,6 +11,12 @@ bool isEscapedByte(char16_t unit) {
     return unit >= 0xDC80 && unit <= 0xDCFF;
 }
 
+// Whether the character at `i` stands for a byte: an escape that is not the low half of a pair.
+bool isByteAt(const QString& name, qsizetype i) {
+    return isEscapedByte(name[i].unicode()) &&
+           !(i > 0 && QChar::isHighSurrogate(name[i - 1].unicode()));
+}
+
 // The length of the well-formed UTF-8 sequence at `at`, or 0 when it is not one.
 int sequenceLength(const QByteArray& bytes, qsizetype at) {
     const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
@@ -69,11 +75,9 @@ QByteArray nativeFileName(const QString& name) {
     bytes.reserve(name.size());
     qsizetype start = 0; // the start of the run of ordinary characters not yet converted
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t unit = name[i].unicode();
-        const bool paired = i > 0 && QChar::isHighSurrogate(name[i - 1].unicode());
-        if (isEscapedByte(unit) && !paired) {
+        if (isByteAt(name, i)) {
             bytes.append(QStringView(name).sliced(start, i - start).toUtf8());
-            bytes.append(static_cast<char>(unit - kEscapeBase));
+            bytes.append(static_cast<char>(name[i].unicode() - kEscapeBase));
             start = i + 1;
         }
     }
@@ -90,8 +94,7 @@ QStringList argumentsFromNative(int argc, const char* const* argv) {
 
 bool hasForeignBytes(const QString& name) {
     for (qsizetype i = 0; i < name.size(); ++i)
-        if (isEscapedByte(name[i].unicode()) &&
-            !(i > 0 && QChar::isHighSurrogate(name[i - 1].unicode())))
+        if (isByteAt(name, i))
             return true;
     return false;
 }
@@ -101,8 +104,7 @@ QString displayFileName(const QString& name) {
         return name;
     QString shown = name;
     for (qsizetype i = 0; i < shown.size(); ++i)
-        if (isEscapedByte(shown[i].unicode()) &&
-            !(i > 0 && QChar::isHighSurrogate(shown[i - 1].unicode())))
+        if (isByteAt(name, i))
             shown[i] = QChar::ReplacementCharacter;
     return shown;
 }
