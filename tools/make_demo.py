@@ -2021,7 +2021,7 @@ def build_inis(maps, layout, tileset_files):
                                     ("Tiles", tileset_files[number])]))
     files["Tilesets.ini"] = tiles
 
-    wild = [("Settings", [("Grid", 0)])]
+    wild = [("Settings", [("Grid", 0), ("First Map", "Fernhollow Town")])]
     for m in maps:
         if m.name in layout["encounters"]:
             at = layout["encounters"][m.name]

@@ -115,13 +115,18 @@ int main(int argc, char* argv[]) {
     }
     QObject::connect(&windows.mainWindow(), &tarnwick::MainWindow::closed, &application,
                      &QApplication::quit, Qt::QueuedConnection);
+    // Where the window was and how the views were zoomed when the program last closed.
+    windows.mainWindow().restoreSettings();
     windows.mainWindow().show();
     if (!commandLine.romPath.isEmpty() && windows.editor().loadRomFile(commandLine.romPath)) {
         // The remembered folder is already in use; a Gold or Silver ROM without a configuration
         // is offered one.
         windows.editor().adoptDataFolder(commandLine.romPath, false);
-        if (!commandLine.mapName.isEmpty())
-            windows.mainWindow().openMap(commandLine.mapName);
+        // The map named, else the one last shown with this ROM, else the folder's first.
+        const QString map =
+            commandLine.mapName.isEmpty() ? windows.editor().startMap() : commandLine.mapName;
+        if (!map.isEmpty() && !windows.editor().hasMap())
+            windows.mainWindow().openMap(map);
         // Edits a crash left unsaved are offered back.
         windows.editor().offerJournalRestore();
     }

@@ -24,12 +24,12 @@ void EventView::showEvent(QShowEvent* event) {
 }
 
 void EventView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = picturePoint(event);
     editor_.eventMouseMove(at.x(), at.y());
 }
 
 void EventView::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = picturePoint(event);
     editor_.eventMousePress(at.x(), at.y(), editorButton(event->button()));
 }
 

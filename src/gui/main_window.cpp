@@ -3,21 +3,26 @@
 #include "core/config/hints.h"
 #include "core/rom/native_file_name.h"
 #include "core/rom/patches.h"
+#include "core/view/view_drawing.h"
 #include "gui/encounter_page.h"
 #include "gui/event_view.h"
 #include "gui/gradient_list.h"
 #include "gui/map_view.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -81,8 +86,14 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
         menuAction(QStringLiteral("SaveMapPic1"))->setEnabled(true);
         menuAction(QStringLiteral("SaveTilesetPic1"))->setEnabled(true);
     });
-    connect(&editor_, &Editor::paletteScrollRequested, this,
-            [this](int y) { paletteScroll_->verticalScrollBar()->setValue(y); });
+    connect(&editor_, &Editor::paletteScrollRequested, this, [this](int y) {
+        paletteScroll_->verticalScrollBar()->setValue(PaletteLayout::rowOf(y, palette_->columns()));
+    });
+    // "Fit Map" follows the size of the map.
+    connect(&editor_, &Editor::mapPictureChanged, this, [this](const QRect& area) {
+        if (area == editor_.mapPicture().rect())
+            fitMapToView();
+    });
     connect(&editor_, &Editor::eventTablesLoaded, this, &MainWindow::showEventTables);
     connect(mainBox_, &QComboBox::activated, this, &MainWindow::categoryChosen);
     connect(subBox_, &QComboBox::activated, this, &MainWindow::mapChosen);
@@ -235,6 +246,28 @@ void MainWindow::buildMenu() {
     redo->setShortcuts(redoKeys);
     editMenu->addAction(redo);
 
+    editMenu->addSeparator();
+    QAction* copy = addItem(editMenu, QStringLiteral("Copy Cells"), QStringLiteral("CopyCells1"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setStatusTip(QStringLiteral("Copies the cells selected by Alt+drag"));
+    connect(copy, &QAction::triggered, this, [this] {
+        if (const std::optional<QString> text = editor_.copyCells())
+            QGuiApplication::clipboard()->setText(*text);
+    });
+    QAction* paste =
+        addItem(editMenu, QStringLiteral("Paste Cells"), QStringLiteral("PasteCells1"));
+    paste->setShortcut(QKeySequence::Paste);
+    connect(paste, &QAction::triggered, this,
+            [this] { editor_.startPaste(QGuiApplication::clipboard()->text()); });
+    // Escape puts away floating cells or the selection.
+    QAction* cancel = new QAction(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelCellTool1"));
+    cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(cancel, &QAction::triggered, &editor_, [this] { editor_.cancelCellTool(); });
+    addAction(cancel);
+
+    buildViewMenu();
+
     QMenu* settings = menuBar()->addMenu(QStringLiteral("&Settings"));
     settings->setObjectName(QStringLiteral("Settings1"));
     QAction* grid = addItem(settings, QStringLiteral("Grid"), QStringLiteral("Grid1"));
@@ -309,6 +342,98 @@ void MainWindow::buildMenu() {
             &QAction::triggered, &editor_, [this] { editor_.showAbout(); });
 }
 
+void MainWindow::buildViewMenu() {
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("View1"));
+    QAction* zoomIn = addItem(view, QStringLiteral("Zoom In"), QStringLiteral("ZoomIn1"));
+    zoomIn->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(zoomIn, &QAction::triggered, this, [this] { zoomShownView(&ViewZoom::zoomIn); });
+    QAction* zoomOut = addItem(view, QStringLiteral("Zoom Out"), QStringLiteral("ZoomOut1"));
+    zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(zoomOut, &QAction::triggered, this, [this] { zoomShownView(&ViewZoom::zoomOut); });
+    QAction* actual = addItem(view, QStringLiteral("Actual Size"), QStringLiteral("ActualSize1"));
+    actual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(actual, &QAction::triggered, this, [this] { zoomShownView(&ViewZoom::actualSize); });
+    QAction* fit = addItem(view, QStringLiteral("Fit Map"), QStringLiteral("FitMap1"));
+    fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_9));
+    fit->setCheckable(true);
+    connect(fit, &QAction::triggered, this, [this] {
+        editor_.zoom().fitMap();
+        fitMapToView();
+    });
+    view->addSeparator();
+    // The steps, the one shown checked.
+    auto* steps = new QActionGroup(view);
+    for (const int percent : ViewZoom::kSteps) {
+        QAction* step = addItem(view, QStringLiteral("%1%").arg(percent),
+                                QStringLiteral("Zoom%1").arg(percent));
+        step->setCheckable(true);
+        step->setActionGroup(steps);
+        connect(step, &QAction::triggered, this, [this, percent] {
+            zoomShownView(nullptr);
+            editor_.zoom().setPercent(percent);
+        });
+    }
+    const auto showZoom = [this, fit, steps] {
+        const ViewZoom& zoom = editor_.zoom();
+        fit->setChecked(zoom.fitsMap());
+        for (QAction* step : steps->actions())
+            step->setChecked(!zoom.fitsMap() &&
+                             step->objectName() == QStringLiteral("Zoom%1").arg(zoom.percent()));
+    };
+    connect(&editor_.zoom(), &ViewZoom::changed, this, showZoom);
+    showZoom();
+}
+
+void MainWindow::zoomShownView(void (ViewZoom::*step)()) {
+    ZoomScrollArea* area = pages_->currentIndex() == 1 ? eventScroll_ : mapScroll_;
+    if (!step)
+        return;
+    const QPoint centre(area->viewport()->width() / 2, area->viewport()->height() / 2);
+    area->zoomAbout(centre, [this, step] { (editor_.zoom().*step)(); });
+}
+
+void MainWindow::fitMapToView() {
+    editor_.zoom().fitTo(editor_.mapPicture().size(), mapScroll_->maximumViewportSize());
+}
+
+bool MainWindow::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (object == mapScroll_->viewport())
+            fitMapToView();
+        else if (object == paletteScroll_->viewport())
+            palette_->setRoomWidth(paletteScroll_->viewport()->width());
+    }
+    return QMainWindow::eventFilter(object, event);
+}
+
+namespace {
+
+const QString kGeometryKey = QStringLiteral("MainWindow/Geometry");
+const QString kSplitterKey = QStringLiteral("MainWindow/Splitter");
+const QString kZoomKey = QStringLiteral("View/Zoom");
+
+} // namespace
+
+void MainWindow::restoreSettings() {
+    RomFolders& settings = editor_.romFolders();
+    const QByteArray geometry = settings.setting(kGeometryKey).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    const QByteArray splitter = settings.setting(kSplitterKey).toByteArray();
+    if (!splitter.isEmpty())
+        mapSplitter_->restoreState(splitter);
+    editor_.zoom().restore(settings.setting(kZoomKey).toString());
+}
+
+void MainWindow::saveSettings() {
+    RomFolders& settings = editor_.romFolders();
+    settings.setSetting(kGeometryKey, saveGeometry());
+    settings.setSetting(kSplitterKey, mapSplitter_->saveState());
+    settings.setSetting(kZoomKey, editor_.zoom().settingText());
+}
+
 void MainWindow::buildPages() {
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -340,17 +465,30 @@ void MainWindow::buildPages() {
     auto* mapRow = new QHBoxLayout(mapPage);
     mapRow->setContentsMargins(0, 0, 0, 0);
     mapRow->setSpacing(0);
-    auto* mapScroll = new QScrollArea(mapPage);
-    mapScroll->setObjectName(QStringLiteral("ScrollBox1"));
+    // The map and the palette share the page's width; the splitter between them has no width of
+    // its own, and the palette keeps its width when the window grows.
+    mapSplitter_ = new QSplitter(Qt::Horizontal, mapPage);
+    mapSplitter_->setObjectName(QStringLiteral("MapSplitter"));
+    mapSplitter_->setHandleWidth(0);
+    mapSplitter_->setChildrenCollapsible(false);
+    mapScroll_ = new ZoomScrollArea(editor_.zoom(), mapSplitter_);
+    mapScroll_->setObjectName(QStringLiteral("ScrollBox1"));
     mapView_ = new MapView(editor_);
-    mapScroll->setWidget(mapView_);
-    mapRow->addWidget(mapScroll, 1);
-    paletteScroll_ = new QScrollArea(mapPage);
+    mapScroll_->setWidget(mapView_);
+    mapScroll_->viewport()->installEventFilter(this);
+    paletteScroll_ = new QScrollArea(mapSplitter_);
     paletteScroll_->setObjectName(QStringLiteral("ScrollBox2"));
-    paletteScroll_->setFixedWidth(kPaletteBoxWidth);
+    paletteScroll_->setMinimumWidth(kPaletteBoxWidth);
     paletteScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    paletteScroll_->setWidget(new BlockPaletteView(editor_));
-    mapRow->addWidget(paletteScroll_);
+    palette_ = new BlockPaletteView(editor_);
+    paletteScroll_->setWidget(palette_);
+    paletteScroll_->viewport()->installEventFilter(this);
+    mapSplitter_->addWidget(mapScroll_);
+    mapSplitter_->addWidget(paletteScroll_);
+    mapSplitter_->setStretchFactor(0, 1);
+    mapSplitter_->setStretchFactor(1, 0);
+    mapSplitter_->setSizes({1000, kPaletteBoxWidth});
+    mapRow->addWidget(mapSplitter_, 1);
     pages_->addTab(mapPage, QStringLiteral("Map"));
 
     auto* eventsPage = new QWidget;
@@ -363,7 +501,7 @@ void MainWindow::buildPages() {
     // The event view fills the page when the map has event tables, covering the label.
     auto* eventColumn = new QVBoxLayout(eventsPage);
     eventColumn->setContentsMargins(0, 0, 0, 0);
-    eventScroll_ = new QScrollArea(eventsPage);
+    eventScroll_ = new ZoomScrollArea(editor_.zoom(), eventsPage);
     eventScroll_->setObjectName(QStringLiteral("ScrollBox3"));
     eventView_ = new EventView(editor_);
     eventScroll_->setWidget(eventView_);
@@ -402,9 +540,18 @@ void MainWindow::buildStatusBar() {
     statusPanel1_->setObjectName(QStringLiteral("StatusPanel1"));
     statusPanel1_->setTextFormat(Qt::PlainText);
     statusPanel1_->setMinimumWidth(kStatusPanel1Width);
+    // The zoom of the map and event views, in a panel of its own at the right.
+    zoomPanel_ = new QLabel(editor_.zoom().statusText(), bar);
+    zoomPanel_->setObjectName(QStringLiteral("ZoomPanel"));
+    zoomPanel_->setTextFormat(Qt::PlainText);
+    zoomPanel_->setAlignment(Qt::AlignCenter);
+    zoomPanel_->setToolTip(QStringLiteral("Zoom of the map and event views"));
+    connect(&editor_.zoom(), &ViewZoom::changed, zoomPanel_,
+            [this] { zoomPanel_->setText(editor_.zoom().statusText()); });
     // Permanent widgets: hover tips of the menu do not wipe them.
     bar->addPermanentWidget(statusPanel0_);
     bar->addPermanentWidget(statusPanel1_, 1);
+    bar->addPermanentWidget(zoomPanel_);
 }
 
 void MainWindow::fillCategories() {
@@ -454,6 +601,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    editor_.rememberCurrentMap();
+    saveSettings();
     QMainWindow::closeEvent(event);
     Q_EMIT closed();
 }

@@ -11,6 +11,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QScrollArea;
+class QSplitter;
 class QTabWidget;
 class QGroupBox;
 
@@ -40,6 +41,10 @@ public:
     // Chooses the category that lists the map, then the map, as a user would in the two boxes.
     // Returns false when no category lists it or the map is refused.
     bool openMap(const QString& name);
+    // The window's size, place and splitter and the zoom as the last run left them (kept in
+    // the editor's settings); nothing changes where none are kept.
+    void restoreSettings();
+    void saveSettings();
 
 Q_SIGNALS:
     // The window was closed: the program ends, whatever other windows are open.
@@ -47,6 +52,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -63,6 +69,10 @@ private:
     void mapChosen();
     void freeMemory();
     void showEventTables();
+    void buildViewMenu();
+    void fitMapToView();
+    // Zooms the view on the shown page about its centre.
+    void zoomShownView(void (ViewZoom::*step)());
 
     QAction* addItem(QMenu* menu, const QString& caption, const QString& objectName);
 
@@ -76,6 +86,10 @@ private:
     QProgressBar* progress_ = nullptr;
     QLabel* statusPanel0_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
+    QLabel* zoomPanel_ = nullptr;
+    QSplitter* mapSplitter_ = nullptr;
+    class ZoomScrollArea* mapScroll_ = nullptr;
+    class BlockPaletteView* palette_ = nullptr;
     QMenu* startMenuOptions_ = nullptr;
     QMenu* recentRoms_ = nullptr;
     std::array<QAction*, 8> startMenuItems_{};
@@ -84,7 +98,7 @@ private:
     QWidget* eventBuilderWindow_ = nullptr;
     QLabel* sorryLabel_ = nullptr;
     EncounterPage* encounterPage_ = nullptr;
-    QScrollArea* eventScroll_ = nullptr;
+    class ZoomScrollArea* eventScroll_ = nullptr;
 };
 
 } // namespace tarnwick

@@ -1,7 +1,11 @@
 #include "gui/map_view.h"
 
+#include "core/view/view_drawing.h"
+
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace tarnwick {
 
@@ -22,47 +26,90 @@ PictureView::PictureView(Editor& editor, const QString& objectName, QWidget* par
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(0, 0);
+    connect(&editor_.zoom(), &ViewZoom::changed, this, [this] { showPicture(picture().rect()); });
 }
 
 void PictureView::showPicture(const QRect& area) {
-    const QSize size = picture().size();
+    const QSize size = viewSize(picture().size(), scale());
     if (this->size() != size)
         setFixedSize(size);
-    update(area);
+    if (scale() == 1.0) {
+        update(area);
+        return;
+    }
+    // The view pixels of the picture's area, with one more on each side for the rounding.
+    const QRect shown(viewLength(area.left(), scale()), viewLength(area.top(), scale()),
+                      viewLength(area.width(), scale()), viewLength(area.height(), scale()));
+    update(shown.adjusted(-1, -1, 1, 1));
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect(), picture(), event->rect());
+    drawScaledPicture(painter, picture(), event->rect(), scale());
+    paintOverlays(painter);
+}
+
+QPoint PictureView::picturePoint(const QMouseEvent* event) const {
+    const QPoint at = event->position().toPoint();
+    if (scale() == 1.0)
+        return at;
+    return {ViewZoom::toPicture(at.x(), scale()), ViewZoom::toPicture(at.y(), scale())};
 }
 
 MapView::MapView(Editor& editor, QWidget* parent)
     : PictureView(editor, QStringLiteral("MapBox"), parent) {
     setCursor(Qt::DragMoveCursor);
     connect(&editor_, &Editor::mapPictureChanged, this, &MapView::showPicture);
+    connect(&editor_, &Editor::mapOverlayChanged, this, &MapView::showOverlays);
+    connect(&editor_.zoom(), &ViewZoom::changed, this,
+            [this] { overlayArea_ = mapOverlayArea(editor_, scale()); });
+}
+
+void MapView::showOverlays() {
+    const QRect area = mapOverlayArea(editor_, scale());
+    const QRect changed = (overlayArea_ | area).adjusted(-2, -2, 2, 2);
+    overlayArea_ = area;
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+void MapView::paintOverlays(QPainter& painter) {
+    drawMapOverlays(painter, editor_, scale());
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = picturePoint(event);
     editor_.mapMouseMove(at.x(), at.y());
 }
 
 void MapView::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    // Shift+click fills the connected region, Ctrl+Shift+click replaces the value everywhere.
+    const QPoint at = picturePoint(event);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (event->button() == Qt::LeftButton && modifiers.testFlag(Qt::ShiftModifier)) {
-        if (modifiers.testFlag(Qt::ControlModifier))
-            editor_.replaceEverywhere(at.x(), at.y());
-        else
-            editor_.fillRegion(at.x(), at.y());
-        return;
+    if (event->button() == Qt::LeftButton && !editor_.pasting()) {
+        // Alt+drag selects cells, Shift+click fills the connected region, Ctrl+Shift+click
+        // replaces the value everywhere.
+        if (modifiers.testFlag(Qt::AltModifier)) {
+            editor_.beginCellSelection(at.x(), at.y());
+            return;
+        }
+        if (modifiers.testFlag(Qt::ShiftModifier)) {
+            if (modifiers.testFlag(Qt::ControlModifier))
+                editor_.replaceEverywhere(at.x(), at.y());
+            else
+                editor_.fillRegion(at.x(), at.y());
+            return;
+        }
     }
     editor_.mapMousePress(at.x(), at.y(), editorButton(event->button()));
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent*) {
     editor_.mapMouseRelease();
+}
+
+void MapView::leaveEvent(QEvent* event) {
+    editor_.mapMouseLeave();
+    PictureView::leaveEvent(event);
 }
 
 BlockPaletteView::BlockPaletteView(Editor& editor, QWidget* parent)
@@ -73,22 +120,91 @@ BlockPaletteView::BlockPaletteView(Editor& editor, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(0, 0);
     connect(&editor_, &Editor::paletteChanged, this, [this] {
-        setFixedSize(editor_.paletteSize());
+        followSize();
         update();
     });
+    connect(&editor_, &Editor::selectedBlockChanged, this, qOverload<>(&QWidget::update));
+}
+
+int BlockPaletteView::blocks() const {
+    return editor_.paletteSize().height() / BlockImageCache::kBlockSize;
+}
+
+void BlockPaletteView::followSize() {
+    // Until a tileset is built the palette has no room at all.
+    if (!editor_.paletteSize().isValid())
+        setFixedSize(editor_.paletteSize());
+    else
+        setFixedSize(PaletteLayout::size(blocks(), columns_));
+}
+
+void BlockPaletteView::setRoomWidth(int width) {
+    const int columns = PaletteLayout::columnsFor(width);
+    if (columns == columns_)
+        return;
+    columns_ = columns;
+    followSize();
+    update();
 }
 
 void BlockPaletteView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect(), editor_.palettePicture(), event->rect());
+    const QImage& picture = editor_.palettePicture();
+    if (columns_ == 1) {
+        painter.drawImage(event->rect(), picture, event->rect());
+    } else {
+        painter.fillRect(event->rect(), palette().window());
+        const int size = BlockImageCache::kBlockSize;
+        for (int k = 0; k < blocks(); ++k) {
+            const QRect target((k % columns_) * size, (k / columns_) * size, size, size);
+            if (target.intersects(event->rect()))
+                painter.drawImage(target, picture, QRect(0, k * size, size, size));
+        }
+    }
+    drawPaletteChoice(painter, editor_.selectedBlock(), columns_);
 }
 
 void BlockPaletteView::mouseMoveEvent(QMouseEvent* event) {
-    editor_.paletteMouseMove(event->position().toPoint().y());
+    editor_.paletteMouseMove(
+        PaletteLayout::toPicture(event->position().toPoint(), blocks(), columns_).y());
 }
 
 void BlockPaletteView::mousePressEvent(QMouseEvent* event) {
-    editor_.paletteMousePress(event->position().toPoint().y());
+    editor_.paletteMousePress(
+        PaletteLayout::toPicture(event->position().toPoint(), blocks(), columns_).y());
+}
+
+ZoomScrollArea::ZoomScrollArea(ViewZoom& zoom, QWidget* parent)
+    : QScrollArea(parent), zoom_(zoom) {}
+
+void ZoomScrollArea::zoomAbout(QPoint anchor, const std::function<void()>& zoom) {
+    const double before = zoom_.scale();
+    const int h = horizontalScrollBar()->value();
+    const int v = verticalScrollBar()->value();
+    zoom();
+    const double after = zoom_.scale();
+    if (after == before)
+        return;
+    horizontalScrollBar()->setValue(ViewZoom::anchoredScroll(h, anchor.x(), before, after));
+    verticalScrollBar()->setValue(ViewZoom::anchoredScroll(v, anchor.y(), before, after));
+}
+
+void ZoomScrollArea::wheelEvent(QWheelEvent* event) {
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    const int steps = event->angleDelta().y();
+    if (steps == 0)
+        return;
+    const QPoint anchor = viewport()->mapFrom(this, event->position().toPoint());
+    zoomAbout(anchor, [this, steps] {
+        if (steps > 0)
+            zoom_.zoomIn();
+        else
+            zoom_.zoomOut();
+    });
 }
 
 } // namespace tarnwick

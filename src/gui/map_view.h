@@ -2,6 +2,7 @@
 
 #include "core/editor/editor.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 namespace tarnwick {
@@ -9,7 +10,8 @@ namespace tarnwick {
 // The editor's name for a mouse button (every button but the left and the right is "middle").
 Editor::MouseButton editorButton(Qt::MouseButton button);
 
-// A view of one of the editor's pictures at the picture's own size.
+// A view of one of the editor's pictures, drawn at the editor's zoom. Mouse positions are
+// handed on in the picture's own pixels.
 class PictureView : public QWidget {
     Q_OBJECT
 public:
@@ -17,14 +19,20 @@ public:
 
 protected:
     virtual const QImage& picture() const = 0;
-    // Follows the picture's size and repaints `area` of it.
+    // Follows the picture's size and repaints `area` of it (picture pixels).
     void showPicture(const QRect& area);
     void paintEvent(QPaintEvent* event) override;
+    // What is drawn over the picture.
+    virtual void paintOverlays(QPainter&) {}
+    // The picture pixel under a mouse event.
+    QPoint picturePoint(const QMouseEvent* event) const;
+    double scale() const { return editor_.zoom().scale(); }
 
     Editor& editor_;
 };
 
-// MapBox: the map picture; the mouse paints and picks blocks.
+// MapBox: the map picture; the mouse paints and picks blocks, fills and replaces (Shift and
+// Ctrl+Shift), selects a rectangle of cells (Alt+drag) and pastes floating cells.
 class MapView : public PictureView {
     Q_OBJECT
 public:
@@ -32,16 +40,26 @@ public:
 
 protected:
     const QImage& picture() const override { return editor_.mapPicture(); }
+    void paintOverlays(QPainter& painter) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void showOverlays();
+    QRect overlayArea_;
 };
 
-// BlockPalette: the column of block images; a press selects a block.
+// BlockPalette: the block images, in as many columns as the room allows (one at the default
+// width); a press selects a block, which is outlined.
 class BlockPaletteView : public QWidget {
     Q_OBJECT
 public:
     explicit BlockPaletteView(Editor& editor, QWidget* parent = nullptr);
+    // The room's width changed: as many columns as fit.
+    void setRoomWidth(int width);
+    int columns() const { return columns_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,7 +67,26 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    int blocks() const;
+    void followSize();
     Editor& editor_;
+    int columns_ = 1;
+};
+
+// The scroll area of a zoomed view: Ctrl+wheel zooms about the pointer, keeping the picture
+// point under it in place.
+class ZoomScrollArea : public QScrollArea {
+    Q_OBJECT
+public:
+    ZoomScrollArea(ViewZoom& zoom, QWidget* parent = nullptr);
+    // Changes the zoom by `zoom` keeping the viewport point `anchor` in place.
+    void zoomAbout(QPoint anchor, const std::function<void()>& zoom);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    ViewZoom& zoom_;
 };
 
 } // namespace tarnwick

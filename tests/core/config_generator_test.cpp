@@ -207,33 +207,33 @@ TEST(GenerateConfig, WritesEveryFileAsTheEditorReadsIt) {
     };
     const Expected expected[] = {
         {"Main.Ini",
-         {"[NEW BARK TOWN]", "1=NEW BARK TOWN 1", "2=NEW BARK TOWN 2", "[ROUTE 29]",
-          "1=ROUTE 29 1"}},
+         {"[NEW BARK TOWN]", "1=NEW BARK TOWN", "2=NEW BARK TOWN · player's house", "[ROUTE 29]",
+          "1=ROUTE 29"}},
         {"Maps.Ini",
-         {"[NEW BARK TOWN 1]", "Start Offset=$98000", "X Size=4", "Y Size=3", "Tileset=2",
-          "Comment=Pokémon Gold, group 1, map 1", "[NEW BARK TOWN 2]", "Start Offset=$98100",
-          "X Size=2", "Y Size=2", "Tileset=6", "Comment=Pokémon Gold, group 1, map 2",
-          "[ROUTE 29 1]", "Start Offset=$98200", "X Size=3", "Y Size=2", "Tileset=2",
-          "Comment=Pokémon Gold, group 2, map 1"}},
+         {"[NEW BARK TOWN]", "Start Offset=$98000", "X Size=4", "Y Size=3", "Tileset=2",
+          "Comment=Pokémon Gold, group 1, map 1", "[NEW BARK TOWN · player's house]",
+          "Start Offset=$98100", "X Size=2", "Y Size=2", "Tileset=6",
+          "Comment=Pokémon Gold, group 1, map 2", "[ROUTE 29]", "Start Offset=$98200", "X Size=3",
+          "Y Size=2", "Tileset=2", "Comment=Pokémon Gold, group 2, map 1"}},
         {"Tilesets.ini",
          {"[2]", "Blocks=127", "Start offset=$C4010", "Tiles=Tiles\\Tileset02.bmp", "[6]",
           "Blocks=63", "Start offset=$C5010", "Tiles=Tiles\\Tileset06.bmp"}},
         {"Events.ini",
-         {"[NEW BARK TOWN 1]",
+         {"[NEW BARK TOWN]",
           "Warps=2",
           "Singposts=1",
           "Peoples=1",
           "Warp Offset=$99003",
           "Singpost Offset=$99017",
           "People Offset=$9901D",
-          "[NEW BARK TOWN 2]",
+          "[NEW BARK TOWN · player's house]",
           "Warps=1",
           "Singposts=0",
           "Peoples=0",
           "Warp Offset=$99103",
           "Singpost Offset=$9910A",
           "People Offset=$9910B",
-          "[ROUTE 29 1]",
+          "[ROUTE 29]",
           "Warps=0",
           "Singposts=2",
           "Peoples=2",
@@ -241,8 +241,8 @@ TEST(GenerateConfig, WritesEveryFileAsTheEditorReadsIt) {
           "Singpost Offset=$99215",
           "People Offset=$99220"}},
         {"Pokémons.ini",
-         {"[Settings]", "Grid=0", "[ROUTE 29 1]", "Start Offset=$2AB3A", "[NEW BARK TOWN 2]",
-          "Start Offset=$2B7C5"}},
+         {"[Settings]", "Grid=0", "First Map=NEW BARK TOWN", "[ROUTE 29]", "Start Offset=$2AB3A",
+          "[NEW BARK TOWN · player's house]", "Start Offset=$2B7C5"}},
         {"HideShow.ini", {"[Hidden/Shown]"}},
     };
     for (const Expected& e : expected) {
@@ -252,6 +252,71 @@ TEST(GenerateConfig, WritesEveryFileAsTheEditorReadsIt) {
         EXPECT_EQ(file->content, crlf(e.lines));
     }
     EXPECT_EQ(config.files.size(), 8u);
+}
+
+// Names say the place and what the map is in it, from the tileset and the environment; several
+// maps of one role in a place are numbered, and every name is unique.
+TEST(GenerateConfig, MapsAreNamedByPlaceAndRole) {
+    struct Case {
+        const char* landmark;
+        int tileset;
+        int environment;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"NEW BARK TOWN", 1, 1, "NEW BARK TOWN"},
+        {"NEW BARK TOWN", 9, 3, "NEW BARK TOWN · lab"},
+        {"NEW BARK TOWN", 4, 3, "NEW BARK TOWN · house 1"},
+        {"NEW BARK TOWN", 4, 3, "NEW BARK TOWN · house 2"},
+        {"ROUTE 29", 2, 2, "ROUTE 29"},
+        {"ROUTE 29", 7, 6, "ROUTE 29 · gate"},
+        {"VIOLET CITY", 6, 3, "VIOLET CITY · Pokémon Center 1F"},
+        // A place that is what its tileset is for is named by the place alone.
+        {"SPROUT TOWER", 20, 3, "SPROUT TOWER 1"},
+        {"SPROUT TOWER", 20, 3, "SPROUT TOWER 2"},
+        // An outdoor tileset indoors, and an unknown tileset: the environment says the role.
+        {"CHERRYGROVE CITY", 1, 6, "CHERRYGROVE CITY · gate"},
+        {"CHERRYGROVE CITY", 40, 4, "CHERRYGROVE CITY · cave"},
+        // A place named like another place and role still gets a name of its own.
+        {"NEW BARK TOWN · house 1", 1, 2, "NEW BARK TOWN · house 1 (2)"},
+    };
+    std::vector<RomMap> maps;
+    for (const Case& c : cases) {
+        RomMap map;
+        map.landmark = QString::fromUtf8(c.landmark);
+        map.tileset = c.tileset;
+        map.environment = c.environment;
+        maps.push_back(map);
+    }
+    nameMaps(maps);
+    for (size_t i = 0; i < maps.size(); ++i)
+        EXPECT_EQ(maps[i].name, QString::fromUtf8(cases[i].name)) << i;
+}
+
+// The first map a new configuration opens on is the town outside the spawn point's map; the
+// town or route itself leads its category.
+TEST(GenerateConfig, TheHomeTownIsTheFirstMapAndLeadsItsCategory) {
+    SyntheticGoldRom rom;
+    // A new game starting on ROUTE 29 (group 2, map 1).
+    rom.bytes(0x15319, {2, 1, 3, 3});
+    const GeneratedConfig config = generated(rom.bytes());
+    const auto* pokemon = fileNamed(config, "Pokémons.ini");
+    ASSERT_NE(pokemon, nullptr);
+    EXPECT_TRUE(pokemon->content.contains("First Map=ROUTE 29\r\n"));
+
+    // The house comes first in the ROM; the town outside is still listed first.
+    SyntheticGoldRom swapped;
+    const QByteArray town = swapped.bytes().mid(0x940F1, 9);
+    const QByteArray house = swapped.bytes().mid(0x940F1 + 9, 9);
+    swapped.bytes().replace(0x940F1, 9, house);
+    swapped.bytes().replace(0x940F1 + 9, 9, town);
+    const GeneratedConfig reordered = generated(swapped.bytes());
+    const auto* main = fileNamed(reordered, "Main.Ini");
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->content.startsWith(
+        QString::fromUtf8("[NEW BARK TOWN]\r\n1=NEW BARK TOWN\r\n2=NEW BARK TOWN · player's house")
+            .toLatin1()))
+        << main->content.toStdString();
 }
 
 TEST(GenerateConfig, TileSheetsShowTheGraphicsInTheFirstMapsDayColours) {
@@ -328,12 +393,12 @@ TEST(GenerateConfig, TheEditorReadsDrawsAndSavesEveryGeneratedMap) {
             ASSERT_TRUE(editor.chooseMap(map)) << prompter.lastText().toStdString();
             seen << map;
         }
-    EXPECT_EQ(seen, QStringList({"NEW BARK TOWN 1", "NEW BARK TOWN 2", "ROUTE 29 1"}));
+    EXPECT_EQ(seen, QStringList({"NEW BARK TOWN", "NEW BARK TOWN · player's house", "ROUTE 29"}));
     EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.lastText().toStdString();
 
     // Cell value v draws metatile v, whose tiles are all v mod 8: the town's cell 3 (value 4)
     // shows tile 4, the copy of tile 0; cell 1 (value 2) tile 2, green.
-    ASSERT_TRUE(editor.chooseMap("NEW BARK TOWN 1"));
+    ASSERT_TRUE(editor.chooseMap("NEW BARK TOWN"));
     EXPECT_EQ(editor.currentMap().blockCount, 127);
     const QImage& picture = editor.mapPicture();
     ASSERT_EQ(picture.size(), QSize(4 * 64, 3 * 64));
@@ -349,7 +414,7 @@ TEST(GenerateConfig, TheEditorReadsDrawsAndSavesEveryGeneratedMap) {
     EXPECT_EQ(editor.events().y({EventKind::Person, 1}), 2);
     EXPECT_EQ(editor.events().x({EventKind::Person, 1}), 3);
     EXPECT_EQ(editor.events().byte({EventKind::Person, 1}, 12), 0x66);
-    ASSERT_TRUE(editor.chooseMap("ROUTE 29 1"));
+    ASSERT_TRUE(editor.chooseMap("ROUTE 29"));
     EXPECT_EQ(editor.events().count(EventKind::Person), 2);
     EXPECT_EQ(editor.events().byte({EventKind::Signpost, 2}, 2), 7);
     EXPECT_EQ(editor.encounters().slot(TimeOfDay::Morning, 1).level, 3);
@@ -372,26 +437,27 @@ TEST(GenerateConfig, BrokenMapsAndTilesetsAreLeftOutByName) {
         {"blocks pointer past the ROM",
          0x94203,
          {0x90, 0x00, 0x40},
-         "NEW BARK TOWN 1 (map 1 of "
+         "NEW BARK TOWN (map 1 of "
          "group 1) is left out: its "
          "4 x 3 blocks at bank $90",
          2},
         {"more cells than a map can have",
          0x94201,
          {50, 70},
-         "NEW BARK TOWN 1 (map 1 of group 1) is left out: it is 70 x 50 blocks, 3500 cells, and "
+         "NEW BARK TOWN (map 1 of group 1) is left out: it is 70 x 50 blocks, 3500 cells, and "
          "a map can have at most 3001",
          2},
         {"attributes in a bank past the ROM",
          0x940FA,
          {0x90},
-         "NEW BARK TOWN 2 (map 2 of group 1) is left out: its attributes lie outside the ROM "
+         "NEW BARK TOWN · player's house (map 2 of group 1) is left out: its attributes lie "
+         "outside the ROM "
          "(bank $90, address $420C)",
          2},
         {"events running past their bank",
          0x94218 + 9,
          {0xFE, 0x7F},
-         "ROUTE 29 1 (map 1 of group 2) is left out: its event tables run past",
+         "ROUTE 29 (map 1 of group 2) is left out: its event tables run past",
          2},
         {"unknown tileset", 0x940FA + 1, {40}, "its tileset id 40 is not one of the game's", 2},
         {"graphics that never end",
@@ -481,7 +547,7 @@ TEST(GenerateConfig, KeepsTheFoldersGridAndFlagsAndNamesForeignFiles) {
     ASSERT_FALSE(writeGeneratedConfig(dir, config).has_value());
     // The existing file is replaced under its own name; the flag descriptions stay.
     EXPECT_TRUE(readFile(dir.filePath(QString::fromUtf8("pokémons.ini")))
-                    .startsWith("[Settings]\r\nGrid=1\r\n[ROUTE 29 1]"));
+                    .startsWith("[Settings]\r\nGrid=1\r\nFirst Map=NEW BARK TOWN\r\n[ROUTE 29]"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QString::fromUtf8("Pokémons.ini"))));
     EXPECT_EQ(readFile(dir.filePath("HideShow.ini")), "[Hidden/Shown]\r\n3=rival\r\n");
     EXPECT_TRUE(readFile(dir.filePath("Tiles/Tileset02.bmp")).startsWith("BM"));

@@ -73,7 +73,7 @@ TEST_F(GenerateTest, TheMenuCommandWritesTheFolderAndSwitchesToIt) {
     EXPECT_TRUE(switched);
     EXPECT_EQ(editor->categories(), QStringList({"NEW BARK TOWN", "ROUTE 29"}));
     EXPECT_EQ(editor->romFolders().folderFor(romPath), QDir(target).absolutePath());
-    EXPECT_TRUE(editor->chooseMap("ROUTE 29 1"));
+    EXPECT_TRUE(editor->chooseMap("ROUTE 29"));
     EXPECT_TRUE(QFileInfo(QDir(target).filePath("Tiles/Tileset02.bmp")).isFile());
 }
 
@@ -172,7 +172,7 @@ TEST_F(GenerateTest, SwitchingKeepsTheEditsOfTheShownMapForTheNextSave) {
               0);
     editor->switchDataFolder(target);
     ASSERT_TRUE(editor->loadRomFile(romPath));
-    ASSERT_TRUE(editor->chooseMap("NEW BARK TOWN 1"));
+    ASSERT_TRUE(editor->chooseMap("NEW BARK TOWN"));
     editor->paletteMousePress(64 * 9); // block 9: cell value 10
     editor->mapMousePress(10, 10, Editor::MouseButton::Left);
     editor->mapMouseRelease();

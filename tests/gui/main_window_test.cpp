@@ -62,19 +62,21 @@ private Q_SLOTS:
         QStringList menus;
         for (QAction* action : main.menuBar()->actions())
             menus << action->text().remove('&');
-        QCOMPARE(menus, (QStringList{"File", "Edit", "Settings", "Tools", "Help"}));
+        QCOMPARE(menus, (QStringList{"File", "Edit", "View", "Settings", "Tools", "Help"}));
         const auto menu = [&](int i) { return main.menuBar()->actions()[i]->menu(); };
         QCOMPARE(captions(menu(0)),
                  (QStringList{"Load Rom...", "Save Rom", "Save Rom As...", "Recent Roms",
                               "Load Map...", "Save Map...", "Exit"}));
-        QCOMPARE(captions(menu(1)), (QStringList{"Undo", "Redo"}));
-        QCOMPARE(captions(menu(2)), QStringList{"Grid"});
-        QCOMPARE(captions(menu(3)),
+        QCOMPARE(captions(menu(1)), (QStringList{"Undo", "Redo", "Copy Cells", "Paste Cells"}));
+        QCOMPARE(captions(menu(2)), (QStringList{"Zoom In", "Zoom Out", "Actual Size", "Fit Map",
+                                                 "25%", "50%", "100%", "200%", "400%"}));
+        QCOMPARE(captions(menu(3)), QStringList{"Grid"});
+        QCOMPARE(captions(menu(4)),
                  (QStringList{"Block Editor...", "Save Map Pic...", "Save Tileset Pic...",
                               "Make All Marts Free...", "Re-Build Events...",
                               "Shown Start Menu Options", "Try Map...", "Free Memory",
                               "Ini editor...", "Generate Configuration from Rom..."}));
-        QCOMPARE(captions(menu(4)), (QStringList{"Read Me...", "About..."}));
+        QCOMPARE(captions(menu(5)), (QStringList{"Read Me...", "About..."}));
         const auto* startMenu = main.menuAction("ShownStartMenuOptions1")->menu();
         QCOMPARE(captions(startMenu), (QStringList{QString::fromUtf8("POKéDEX"), "POKEMON",
                                                    QString::fromUtf8("POKéGEAR"), "PACK", "PLAYER",
@@ -186,13 +188,16 @@ private Q_SLOTS:
         auto* subBox = main.findChild<QComboBox*>("SubBox");
         QCOMPARE(mainBox->count(), 2);
         QCOMPARE(mainBox->itemText(0), QString("NEW BARK TOWN"));
-        QCOMPARE(mainBox->currentIndex(), -1);
-        QVERIFY(!subBox->isEnabled());
+        // The new folder opens on its first map, the home town.
+        QCOMPARE(mainBox->currentIndex(), 0);
+        QVERIFY(subBox->isEnabled());
+        QCOMPARE(subBox->currentText(), QString("NEW BARK TOWN"));
+        QCOMPARE(main.windowTitle(), QString("Tarnwick - NEW BARK TOWN[*]"));
         QCOMPARE(when->itemText(3), QString("3"));
         QVERIFY(!main.menuAction("Grid1")->isChecked());
 
-        QVERIFY(main.openMap("ROUTE 29 1"));
-        QCOMPARE(main.windowTitle(), QString("Tarnwick - ROUTE 29 1[*]"));
+        QVERIFY(main.openMap("ROUTE 29"));
+        QCOMPARE(main.windowTitle(), QString("Tarnwick - ROUTE 29[*]"));
         QCOMPARE(main.findChild<QWidget*>("MapBox")->size(), QSize(3 * 64, 2 * 64));
     }
 

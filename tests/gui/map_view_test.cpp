@@ -163,11 +163,11 @@ private Q_SLOTS:
         choose(child<QComboBox>("MainBox"), "Places");
         auto* subBox = child<QComboBox>("SubBox");
         choose(subBox, "Town");
-        // "Edit" stands between "File" and "Settings".
+        // "Edit" and "View" stand between "File" and "Settings".
         QStringList menus;
         for (QAction* action : main().menuBar()->actions())
             menus << action->text();
-        QCOMPARE(menus, QStringList({"&File", "&Edit", "&Settings", "&Tools", "&Help"}));
+        QCOMPARE(menus, QStringList({"&File", "&Edit", "&View", "&Settings", "&Tools", "&Help"}));
         QAction* undo = main().menuAction("Undo1");
         QAction* redo = main().menuAction("Redo1");
         QVERIFY(!undo->isEnabled());

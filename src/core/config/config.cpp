@@ -233,6 +233,10 @@ QString Config::testingMapHint() const {
     return maps_.readString(QStringLiteral("Testing map"), QStringLiteral("Testing map"));
 }
 
+QString Config::firstMap() const {
+    return pokemon_.readString(QStringLiteral("Settings"), QStringLiteral("First Map"));
+}
+
 bool Config::grid() const {
     return pokemon_.readBool(QStringLiteral("Settings"), QStringLiteral("Grid"), false);
 }

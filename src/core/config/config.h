@@ -140,6 +140,10 @@ public:
     bool deleteEncounterEntry(const QString& name) { return pokemon_.eraseSection(name); }
     bool setFlagDescription(int flag, const QString& description);
 
+    // The map to show first when nothing else is remembered ("First Map" of the settings;
+    // written by the configuration generator, absent from older folders): empty when unset.
+    QString firstMap() const;
+
     bool grid() const;
     // Returns false (with the INI file's error text) when the file refused the write.
     bool setGrid(bool on);

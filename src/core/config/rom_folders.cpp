@@ -23,6 +23,7 @@ QString keyOf(const QString& group, const QString& romPath) {
 
 const QString kFolders = QStringLiteral("DataFolders");
 const QString kOffers = QStringLiteral("ConfigurationOffered");
+const QString kLastMaps = QStringLiteral("LastMap");
 
 } // namespace
 
@@ -48,6 +49,28 @@ QString RomFolders::folderFor(const QString& romPath) const {
 
 void RomFolders::remember(const QString& romPath, const QString& folder) {
     setValue(kFolders, romPath, QDir(folder).absolutePath());
+}
+
+QString RomFolders::lastMap(const QString& romPath) const {
+    return value(kLastMaps, romPath);
+}
+
+void RomFolders::rememberLastMap(const QString& romPath, const QString& map) {
+    if (lastMap(romPath) != map)
+        setValue(kLastMaps, romPath, map);
+}
+
+QVariant RomFolders::setting(const QString& key) const {
+    return settings_ ? settings_->value(key) : settingMemory_.value(key);
+}
+
+void RomFolders::setSetting(const QString& key, const QVariant& value) {
+    if (settings_) {
+        settings_->setValue(key, value);
+        settings_->sync();
+    } else {
+        settingMemory_.insert(key, value);
+    }
 }
 
 bool RomFolders::offered(const QString& romPath) const {

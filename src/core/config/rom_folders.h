@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QSettings;
 
@@ -29,6 +30,14 @@ public:
     void removeRecentRom(const QString& romPath);
     void clearRecentRoms();
 
+    // The map that was current when the ROM was last closed; empty when none is remembered.
+    QString lastMap(const QString& romPath) const;
+    void rememberLastMap(const QString& romPath, const QString& map);
+
+    // Any other setting of the program (window places, the zoom); an invalid value when unset.
+    QVariant setting(const QString& key) const;
+    void setSetting(const QString& key, const QVariant& value);
+
 private:
     void setRecentRoms(const QStringList& roms);
 
@@ -38,6 +47,7 @@ private:
     QSettings* settings_;
     QHash<QString, QString> memory_;
     QStringList recentMemory_;
+    QHash<QString, QVariant> settingMemory_;
 };
 
 } // namespace tarnwick

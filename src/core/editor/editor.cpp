@@ -67,7 +67,9 @@ bool Editor::loadRomFile(const QString& path) {
         prompter_.error(*problem);
         return false;
     }
-    // The previous ROM's edits are gone with it (the guard asked before the dialog).
+    // The previous ROM's edits are gone with it (the guard asked before the dialog); the map
+    // it showed is the one it opens on next time.
+    rememberCurrentMap();
     clearHistory();
     romFileName_ = path;
     // A program killed in the instant its save put a file in place may have left the new

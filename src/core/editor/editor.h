@@ -6,6 +6,7 @@
 #include "core/editor/block_editor.h"
 #include "core/editor/journal.h"
 #include "core/editor/prompter.h"
+#include "core/edits/cell_block.h"
 #include "core/edits/edit.h"
 #include "core/pictures/block_image_cache.h"
 #include "core/pictures/event_picture.h"
@@ -14,6 +15,7 @@
 #include "core/rom/event_tables.h"
 #include "core/rom/map_grid.h"
 #include "core/rom/rom_image.h"
+#include "core/view/view_zoom.h"
 
 #include <QImage>
 #include <QMap>
@@ -86,6 +88,15 @@ public:
     // "Save Rom As...": the same into another file; the ROM file name stays.
     bool saveRomAs();
 
+    // Remembers the current map as the one to open with the loaded ROM next time.
+    void rememberCurrentMap();
+    // The map to open when the ROM is loaded at start: the one current when it was last closed,
+    // else the data folder's first map (a Gold or Silver configuration names its home town);
+    // empty when there is none.
+    QString startMap() const;
+    // Makes the start map current; false when there is none or it is refused.
+    bool openStartMap();
+
     // The categories and the maps of a category, in the order their lists show them.
     QStringList categories() const;
     QStringList categoryMaps(const QString& category) const;
@@ -128,6 +139,38 @@ public:
     // is one step; false outside the map or when nothing changes.
     bool fillRegion(int x, int y);
     bool replaceEverywhere(int x, int y);
+    // The pointer left the map view: no cell is outlined.
+    void mapMouseLeave();
+    // The cell under the pointer on the map view (column, row), or nullopt.
+    std::optional<QPoint> hoveredCell() const { return hoveredCell_; }
+
+    // Alt+drag on the map view: a rectangle of cells from the press's cell to the pointer's.
+    // Positions in picture pixels; outside the map they are taken to its nearest cell.
+    void beginCellSelection(int x, int y);
+    void extendCellSelection(int x, int y);
+    bool selectingCells() const { return selectingCells_; }
+    // The selected cells (columns and rows); empty when there is none.
+    QRect cellSelection() const { return cellSelection_; }
+    void clearCellSelection();
+    // Ctrl+C: the selected cells as clipboard text, or nullopt (said in the status bar) with
+    // no selection.
+    std::optional<QString> copyCells();
+    // Ctrl+V: the cells of a clipboard text float under the pointer, their top-left cell on the
+    // pointer's cell, until a left click pastes them there (one step, cells that would fall
+    // outside the map left out) or Escape or a right click cancels. A text that holds no cells
+    // is said in the status bar and changes nothing.
+    bool startPaste(const QString& text);
+    bool pasting() const { return pasteBlock_.has_value(); }
+    const CellBlock* floatingCells() const { return pasteBlock_ ? &*pasteBlock_ : nullptr; }
+    // Pastes the floating cells with their top-left cell at (x, y); false outside the map.
+    bool pasteAt(int x, int y);
+    // Escape: the floating cells or else the selection go away.
+    void cancelCellTool();
+
+    // The zoom of the map and event views.
+    ViewZoom& zoom() { return zoom_; }
+    const ViewZoom& zoom() const { return zoom_; }
+
     // Mouse on the block palette, in its pixels.
     void paletteMousePress(int y);
     void paletteMouseMove(int y);
@@ -306,6 +349,10 @@ Q_SIGNALS:
     void paletteChanged();
     // Part of the map picture changed (the whole picture when its size changed).
     void mapPictureChanged(const QRect& area);
+    // The outlines and floating cells drawn over the map view changed.
+    void mapOverlayChanged();
+    // The block chosen for painting changed (a palette press or a pick).
+    void selectedBlockChanged();
     // The palette should scroll so that this pixel row is at its top.
     void paletteScrollRequested(int y);
     // The event tables were read again (another map, a save, a rebuild): what the Events page
@@ -451,6 +498,18 @@ private:
     bool eventDragging_ = false;
     std::int32_t selectedBlock_ = 0;
     int cursorCell_ = 0;
+    void setHoveredCell(std::optional<QPoint> cell);
+    void setSelectedBlock(std::int32_t block);
+    // The cell of a picture position, taken to the nearest cell of the map when outside it.
+    QPoint nearestCell(int x, int y) const;
+    // Ends the cell tools (another map, another folder).
+    void resetCellTools();
+    std::optional<QPoint> hoveredCell_;
+    bool selectingCells_ = false;
+    QPoint selectionAnchor_;
+    QRect cellSelection_;
+    std::optional<CellBlock> pasteBlock_;
+    ViewZoom zoom_;
     bool dragging_ = false;
     RomFolders ownRomFolders_;
     RomFolders* romFolders_ = &ownRomFolders_;

@@ -76,8 +76,10 @@ bool Editor::generateConfiguration() {
     if (prompter_.confirm(kGenerateTitle,
                           *summary + QStringLiteral("\n\nUse this folder as the data folder now?"),
                           Prompter::Icon::Question)) {
-        if (switchDataFolder(*folder))
+        if (switchDataFolder(*folder)) {
             romFolders_->remember(romFileName_, *folder);
+            openStartMap();
+        }
     }
     return true;
 }
@@ -115,6 +117,12 @@ void Editor::adoptDataFolder(const QString& romPath, bool followRemembered) {
         return;
     romFolders_->remember(romPath, target);
     prompter_.information(*summary);
+    openStartMap();
+}
+
+bool Editor::openStartMap() {
+    const QString map = startMap();
+    return !map.isEmpty() && chooseMap(map);
 }
 
 bool Editor::switchDataFolder(const QString& folder) {
@@ -135,6 +143,7 @@ bool Editor::switchDataFolder(const QString& folder) {
     paletteSize_ = QSize();
     mapTakesInput_ = false;
     dragging_ = false;
+    resetCellTools();
     blocks_.releaseAllExcept(0);
     events_ = EventTables();
     encounters_ = EncounterTables();

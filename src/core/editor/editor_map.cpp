@@ -27,6 +27,27 @@ QStringList Editor::categoryMaps(const QString& category) const {
     return sortedIgnoringCase(config_.categoryMaps(category));
 }
 
+void Editor::rememberCurrentMap() {
+    if (hasRom() && hasMap_ && map_.name != kTestingMap)
+        romFolders().rememberLastMap(romFileName_, map_.name);
+}
+
+QString Editor::startMap() const {
+    const QString remembered = hasRom() ? romFolders_->lastMap(romFileName_) : QString();
+    if (!remembered.isEmpty() && config_.findMap(remembered))
+        return remembered;
+    const QString first = config_.firstMap();
+    if (!first.isEmpty() && config_.findMap(first))
+        return first;
+    // A Gold or Silver folder made before the first map was written down: its home town's
+    // first map.
+    for (const QString& category : config_.categories())
+        for (const QString& map : config_.categoryMaps(category))
+            if (map.startsWith(QLatin1String("NEW BARK TOWN"), Qt::CaseInsensitive))
+                return map;
+    return QString();
+}
+
 std::optional<QString> Editor::checkMapValues(const CurrentMap& map) const {
     const auto refuse = [&map](const QString& why) {
         return QStringLiteral("The map \"%1\" cannot be shown: %2").arg(map.name, why);
@@ -136,6 +157,7 @@ bool Editor::makeCurrent(const CurrentMap& next, bool eventViewHint, bool askFir
 
     // The history is the map's: its steps name cells and events of this map only.
     clearHistory();
+    resetCellTools();
     map_ = next;
     hasMap_ = true;
     // The cells and events a drag was moving over are replaced.
@@ -216,13 +238,18 @@ void Editor::paintCell(int index) {
 }
 
 bool Editor::pointAtCell(int x, int y) {
-    if (!mapTakesInput_ || x < 0 || y < 0)
+    if (!mapTakesInput_ || x < 0 || y < 0) {
+        setHoveredCell(std::nullopt);
         return false;
+    }
     const int column = x / kBlockPixels;
     const int row = y / kBlockPixels;
-    if (column >= map_.width || row >= map_.height)
+    if (column >= map_.width || row >= map_.height) {
+        setHoveredCell(std::nullopt);
         return false;
+    }
     cursorCell_ = row * map_.width + column;
+    setHoveredCell(QPoint(column, row));
     setStatusText(QStringLiteral("X: %1 Y: %2 Block: %3 Offset: %4")
                       .arg(column)
                       .arg(row)
@@ -232,11 +259,25 @@ bool Editor::pointAtCell(int x, int y) {
 }
 
 void Editor::mapMouseMove(int x, int y) {
+    if (selectingCells_)
+        extendCellSelection(x, y);
     if (pointAtCell(x, y) && dragging_)
         paintCell(cursorCell_);
 }
 
+void Editor::mapMouseLeave() {
+    setHoveredCell(std::nullopt);
+}
+
 void Editor::mapMousePress(int x, int y, MouseButton button) {
+    if (pasting()) {
+        // The floating cells land with a left click; any other button puts them away.
+        if (button == MouseButton::Left)
+            pasteAt(x, y);
+        else
+            cancelCellTool();
+        return;
+    }
     // A press normally follows a move over the same cell; take its cell in any case.
     if (!pointAtCell(x, y))
         return;
@@ -246,7 +287,7 @@ void Editor::mapMousePress(int x, int y, MouseButton button) {
         dragging_ = true;
         return;
     }
-    selectedBlock_ = cells_.cell(cursorCell_);
+    setSelectedBlock(cells_.cell(cursorCell_));
     Q_EMIT paletteScrollRequested(BlockImageCache::kBlockSize * selectedBlock_ -
                                   BlockImageCache::kBlockSize);
 }
@@ -263,6 +304,7 @@ void Editor::mapMouseRelease() {
     }
     strokeBefore_.clear();
     dragging_ = false;
+    selectingCells_ = false;
 }
 
 bool Editor::paintCells(const QList<int>& indices, const QString& caption) {
@@ -318,7 +360,7 @@ bool Editor::replaceEverywhere(int x, int y) {
 void Editor::paletteMousePress(int y) {
     if (y < 0)
         return;
-    selectedBlock_ = y / BlockImageCache::kBlockSize + 1;
+    setSelectedBlock(y / BlockImageCache::kBlockSize + 1);
 }
 
 void Editor::paletteMouseMove(int y) {

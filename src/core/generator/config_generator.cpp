@@ -333,6 +333,25 @@ void readGrass(const QByteArray& rom, int address, const QString& region,
     }
 }
 
+// The map a new game's player first walks out into: the town or route outside with the landmark
+// of the spawn point's map (New Bark Town), else the first usable map.
+QString homeMap(const QByteArray& rom, const RomMaps& maps) {
+    constexpr std::int64_t kSpawnTable = 0x15319;
+    const auto group = byteAt(rom, kSpawnTable);
+    const auto number = byteAt(rom, kSpawnTable + 1);
+    const RomMap* spawn = nullptr;
+    for (const RomMap& map : maps.maps)
+        if (group && number && map.group == *group && map.number == *number)
+            spawn = &map;
+    for (const RomMap& map : maps.maps)
+        if (map.problem.isEmpty() && spawn && map.landmark == spawn->landmark && isOutdoorMap(map))
+            return map.name;
+    for (const RomMap& map : maps.maps)
+        if (map.problem.isEmpty())
+            return map.name;
+    return QString();
+}
+
 } // namespace
 
 std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom) {
@@ -399,17 +418,84 @@ std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom) {
             result.maps.push_back(map);
         }
     }
-    // Names: the landmark and its count so far, so that every name is unique.
+    nameMaps(result.maps);
+    return result;
+}
+
+bool isOutdoorMap(const RomMap& map) {
+    return (map.environment == 1 || map.environment == 2) && map.tileset <= 3;
+}
+
+QString mapRole(const RomMap& map) {
+    // What each tileset id is for; the town and route tilesets (0 to 3) name no role.
+    static const std::array<const char*, kTilesetCount> kRoles = {"",
+                                                                  "",
+                                                                  "",
+                                                                  "",
+                                                                  "house",
+                                                                  "player's house",
+                                                                  "Pokémon Center 1F",
+                                                                  "gate",
+                                                                  "port",
+                                                                  "lab",
+                                                                  "facility",
+                                                                  "mart",
+                                                                  "mansion",
+                                                                  "game corner",
+                                                                  "Elite Four room",
+                                                                  "traditional house",
+                                                                  "train station",
+                                                                  "champion's room",
+                                                                  "lighthouse",
+                                                                  "player's room",
+                                                                  "tower",
+                                                                  "cave",
+                                                                  "park",
+                                                                  "Ruins of Alph",
+                                                                  "radio tower",
+                                                                  "underground",
+                                                                  "ice path",
+                                                                  "dark cave",
+                                                                  "forest"};
+    const bool outdoor = map.environment == 1 || map.environment == 2;
+    QString role = map.tileset >= 0 && map.tileset < kTilesetCount
+                       ? QString::fromUtf8(kRoles[static_cast<size_t>(map.tileset)])
+                       : QString();
+    if (role.isEmpty() && !outdoor) {
+        static const std::array<const char*, 8> kEnvironments = {
+            "room", "town", "route", "indoor", "cave", "special", "gate", "dungeon"};
+        role = QString::fromLatin1(kEnvironments[static_cast<size_t>(map.environment & 7)]);
+    }
+    // A place that is what its tileset is for ("SPROUT TOWER", "ILEX FOREST", "ICE PATH") is
+    // named by the place alone.
+    if (!role.isEmpty() && map.landmark.contains(role, Qt::CaseInsensitive))
+        return QString();
+    return isOutdoorMap(map) ? QString() : role;
+}
+
+void nameMaps(std::vector<RomMap>& maps) {
+    // The place, and the role of the map in it: "NEW BARK TOWN", "NEW BARK TOWN · lab". Where
+    // a place has several maps of one role they are numbered in map order ("· house 1",
+    // "· house 2"), and a name that is still taken gets a further number.
+    std::vector<QString> bases;
+    QHash<QString, int> totals;
+    for (const RomMap& map : maps) {
+        const QString role = mapRole(map);
+        bases.push_back(role.isEmpty() ? map.landmark
+                                       : map.landmark + QString::fromUtf8(" · ") + role);
+        ++totals[bases.back().toUpper()];
+    }
     QHash<QString, int> counts;
     std::set<QString> taken;
-    for (RomMap& map : result.maps) {
-        QString name;
-        do {
-            name = QStringLiteral("%1 %2").arg(map.landmark).arg(++counts[map.landmark.toUpper()]);
-        } while (!taken.insert(name.toUpper()).second);
-        map.name = name;
+    for (size_t i = 0; i < maps.size(); ++i) {
+        const QString& base = bases[i];
+        const bool numbered = totals.value(base.toUpper()) > 1;
+        QString name =
+            numbered ? QStringLiteral("%1 %2").arg(base).arg(++counts[base.toUpper()]) : base;
+        for (int extra = 2; !taken.insert(name.toUpper()).second; ++extra)
+            name = QStringLiteral("%1 (%2)").arg(base).arg(extra);
+        maps[i].name = name;
     }
-    return result;
 }
 
 std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
@@ -487,6 +573,9 @@ std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
                 members.push_back(&map);
         if (members.empty())
             continue;
+        // The town or route itself first, then its buildings and the rest in map order.
+        std::stable_partition(members.begin(), members.end(),
+                              [](const RomMap* map) { return isOutdoorMap(*map); });
         // The category is named after the landmark most of its maps carry, the first on a tie.
         QString category;
         int most = 0;
@@ -542,6 +631,8 @@ std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
     IniText pokemon;
     pokemon.section(QStringLiteral("Settings"));
     pokemon.entry(QStringLiteral("Grid"), options.grid);
+    if (const QString first = homeMap(rom, maps); !first.isEmpty())
+        pokemon.entry(QStringLiteral("First Map"), first);
     std::set<QString> seen;
     readGrass(rom, kJohtoGrass, QStringLiteral("Johto"), byNumber, pokemon, seen,
               result.encounterMaps, result.warnings);

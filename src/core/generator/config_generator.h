@@ -45,7 +45,7 @@ struct GeneratedConfig {
 struct RomMap {
     int group = 0;  // from 1
     int number = 0; // from 1 within its group
-    QString name;   // landmark name and number: "NEW BARK TOWN 1"
+    QString name;   // place and role: "NEW BARK TOWN", "NEW BARK TOWN · lab", "ROUTE 29 · gate"
     QString landmark;
     int tileset = 0; // the game's tileset id
     int environment = 0;
@@ -65,6 +65,16 @@ struct RomMaps {
     int groups = 0;
     std::vector<RomMap> maps; // in group and map order, the unusable ones included
 };
+
+// Whether the map is a town or route outside (it comes first in its category).
+bool isOutdoorMap(const RomMap& map);
+// What a map is in its place, from its tileset and environment ("lab", "gate", "Pokémon Center
+// 1F"); empty for a town or route outside and for a map that is what its place is ("SPROUT
+// TOWER").
+QString mapRole(const RomMap& map);
+// Names every map by its place and role, numbered where a place has several of a role, so that
+// every name is unique (letter case aside).
+void nameMaps(std::vector<RomMap>& maps);
 
 // Reads the map groups, the maps and their events from the game's tables. A table that cannot
 // be read at all gives a text saying which and why.

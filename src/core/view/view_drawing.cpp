@@ -1,0 +1,162 @@
+#include "core/view/view_drawing.h"
+
+#include "core/editor/editor.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kBlockPixels = BlockImageCache::kBlockSize;
+
+QRect cellRect(QPoint cell, QSize size) {
+    return QRect(cell, size);
+}
+
+} // namespace
+
+int viewLength(int picture, double scale) {
+    return static_cast<int>(std::ceil(picture * scale - 0.5));
+}
+
+QSize viewSize(QSize picture, double scale) {
+    return {viewLength(picture.width(), scale), viewLength(picture.height(), scale)};
+}
+
+QRect cellsInView(const QRect& cells, int cellPixels, double scale) {
+    const int left = viewLength(cells.left() * cellPixels, scale);
+    const int top = viewLength(cells.top() * cellPixels, scale);
+    const int right = viewLength((cells.right() + 1) * cellPixels, scale);
+    const int bottom = viewLength((cells.bottom() + 1) * cellPixels, scale);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void drawScaledPicture(QPainter& painter, const QImage& picture, const QRect& exposed,
+                       double scale) {
+    if (picture.isNull() || exposed.isEmpty())
+        return;
+    if (scale == 1.0) {
+        painter.drawImage(exposed, picture, exposed);
+        return;
+    }
+    // The picture pixels that cover the exposed view pixels, drawn scaled by the painter and
+    // cut to the exposed part.
+    const int left = std::max(0, static_cast<int>(std::floor(exposed.left() / scale)) - 1);
+    const int top = std::max(0, static_cast<int>(std::floor(exposed.top() / scale)) - 1);
+    const int right =
+        std::min(picture.width(), static_cast<int>(std::ceil((exposed.right() + 1) / scale)) + 1);
+    const int bottom =
+        std::min(picture.height(), static_cast<int>(std::ceil((exposed.bottom() + 1) / scale)) + 1);
+    if (right <= left || bottom <= top)
+        return;
+    painter.save();
+    painter.setClipRect(exposed);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRectF source(left, top, right - left, bottom - top);
+    const QRectF target(left * scale, top * scale, source.width() * scale, source.height() * scale);
+    painter.drawImage(target, picture, source);
+    painter.restore();
+}
+
+void drawMapOverlays(QPainter& painter, const Editor& editor, double scale) {
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (!editor.cellSelection().isEmpty()) {
+        const QRect area = cellsInView(editor.cellSelection(), kBlockPixels, scale);
+        painter.fillRect(area, QColor(64, 128, 255, 60));
+        painter.setPen(QPen(QColor(255, 255, 255), 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
+    }
+    const std::optional<QPoint> hovered = editor.hoveredCell();
+    if (const CellBlock* block = editor.floatingCells(); block && hovered) {
+        // The floating cells, see-through, clipped to the map.
+        painter.setOpacity(0.7);
+        const CurrentMap& map = editor.currentMap();
+        const int columns = std::min(block->width, map.width - hovered->x());
+        const int rows = std::min(block->height, map.height - hovered->y());
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column) {
+                const QRect target = cellsInView(
+                    cellRect(*hovered + QPoint(column, row), QSize(1, 1)), kBlockPixels, scale);
+                const QImage* image = editor.blockImages().image(
+                    map.tileset, static_cast<int>(block->cell(column, row)) - 1);
+                if (image)
+                    painter.drawImage(target, *image);
+                else
+                    painter.fillRect(target, Qt::black);
+            }
+        painter.setOpacity(1.0);
+        painter.setPen(QPen(QColor(255, 200, 0), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cellsInView(cellRect(*hovered, QSize(columns, rows)), kBlockPixels, scale)
+                             .adjusted(1, 1, -1, -1));
+    } else if (hovered) {
+        // Two lines, dark and light, so the outline shows on any block.
+        const QRect area = cellsInView(cellRect(*hovered, QSize(1, 1)), kBlockPixels, scale);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0, 0, 0), 1));
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(QColor(255, 255, 255), 1));
+        painter.drawRect(area.adjusted(1, 1, -2, -2));
+    }
+    painter.restore();
+}
+
+QRect mapOverlayArea(const Editor& editor, double scale) {
+    QRect area;
+    if (!editor.cellSelection().isEmpty())
+        area = cellsInView(editor.cellSelection(), kBlockPixels, scale);
+    if (const std::optional<QPoint> hovered = editor.hoveredCell()) {
+        QSize size(1, 1);
+        if (const CellBlock* block = editor.floatingCells())
+            size = QSize(block->width, block->height);
+        area |= cellsInView(cellRect(*hovered, size), kBlockPixels, scale);
+    }
+    return area;
+}
+
+void drawPaletteChoice(QPainter& painter, int block, int columns) {
+    if (block < 1 || columns < 1)
+        return;
+    const int k = block - 1;
+    const QRect area((k % columns) * kBlockPixels, (k / columns) * kBlockPixels, kBlockPixels,
+                     kBlockPixels);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 0, 0), 1));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(QColor(255, 220, 0), 2));
+    painter.drawRect(area.adjusted(2, 2, -2, -2));
+    painter.restore();
+}
+
+int PaletteLayout::columnsFor(int width) {
+    return std::max(1, width / kBlockPixels);
+}
+
+QSize PaletteLayout::size(int blocks, int columns) {
+    if (blocks <= 0)
+        return {kBlockPixels, 0};
+    columns = std::max(1, std::min(columns, blocks));
+    return {columns * kBlockPixels, (blocks + columns - 1) / columns * kBlockPixels};
+}
+
+QPoint PaletteLayout::toPicture(QPoint at, int blocks, int columns) {
+    if (at.x() < 0 || at.y() < 0 || columns < 1)
+        return {0, -1};
+    const int column = at.x() / kBlockPixels;
+    const int k = (at.y() / kBlockPixels) * columns + column;
+    if (column >= columns || k >= blocks)
+        return {0, -1};
+    return {at.x() % kBlockPixels, k * kBlockPixels + at.y() % kBlockPixels};
+}
+
+int PaletteLayout::rowOf(int pictureY, int columns) {
+    return pictureY < 0 ? 0 : (pictureY / kBlockPixels) / std::max(1, columns) * kBlockPixels;
+}
+
+} // namespace tarnwick

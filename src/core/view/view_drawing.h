@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+class QPainter;
+
+namespace tarnwick {
+
+class Editor;
+
+// Drawing the map and event views at any zoom: the pictures stay at their own size and are
+// scaled while they are drawn, only the part that is exposed.
+
+// The view length of a picture length at `scale`: picture pixel p shows on the view pixels
+// whose centres fall in it, so a picture edge lies at ceil(p * scale - 0.5).
+int viewLength(int picture, double scale);
+QSize viewSize(QSize picture, double scale);
+// The view rectangle that shows a rectangle of cells of `cellPixels` picture pixels each.
+QRect cellsInView(const QRect& cells, int cellPixels, double scale);
+// The part of the picture seen in `exposed` (view pixels), without smoothing.
+void drawScaledPicture(QPainter& painter, const QImage& picture, const QRect& exposed,
+                       double scale);
+// What the map view shows over the map: the selection, the floating cells of a paste on the
+// hovered cell, and the outline of the hovered cell.
+void drawMapOverlays(QPainter& painter, const Editor& editor, double scale);
+// The view rectangle the overlays may cover (the union of what they cover now).
+QRect mapOverlayArea(const Editor& editor, double scale);
+// The outline of the block chosen for painting on a palette of `columns` columns.
+void drawPaletteChoice(QPainter& painter, int block, int columns);
+
+// The block palette laid out in columns when its view is wide enough: block k (from 0) sits at
+// row k / columns and column k % columns.
+struct PaletteLayout {
+    static int columnsFor(int width);
+    static QSize size(int blocks, int columns);
+    // The position of the one-column picture that shows what (x, y) shows in the columns; y < 0
+    // when (x, y) shows no block.
+    static QPoint toPicture(QPoint at, int blocks, int columns);
+    // The row of the columns that holds the one-column picture's row.
+    static int rowOf(int pictureY, int columns);
+};
+
+} // namespace tarnwick
