@@ -56,7 +56,10 @@ void Editor::beginCellSelection(int x, int y) {
 void Editor::extendCellSelection(int x, int y) {
     if (!selectingCells_)
         return;
-    const QRect selection = QRect(selectionAnchor_, nearestCell(x, y)).normalized();
+    const QPoint to = nearestCell(x, y);
+    const QRect selection(
+        QPoint(std::min(to.x(), selectionAnchor_.x()), std::min(to.y(), selectionAnchor_.y())),
+        QPoint(std::max(to.x(), selectionAnchor_.x()), std::max(to.y(), selectionAnchor_.y())));
     if (selection == cellSelection_)
         return;
     cellSelection_ = selection;

@@ -1,0 +1,278 @@
+// The zoom of the views, the cell tools (select, copy, paste) and the map opened at start.
+#include "core/editor/editor.h"
+#include "core/view/view_drawing.h"
+#include "core/view/view_zoom.h"
+#include "editor_fixture.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace tarnwick;
+using namespace tarnwick::testing;
+
+TEST(ViewZoom, StepsFitAndSettings) {
+    ViewZoom zoom;
+    EXPECT_EQ(zoom.percent(), 100);
+    EXPECT_EQ(zoom.statusText(), "100%");
+    zoom.zoomIn();
+    zoom.zoomIn();
+    zoom.zoomIn();
+    EXPECT_EQ(zoom.percent(), 400); // no step past the last
+    zoom.zoomOut();
+    EXPECT_EQ(zoom.percent(), 200);
+
+    // "Fit Map" follows the room; a step from there goes to the steps on either side.
+    zoom.fitMap();
+    zoom.fitTo(QSize(1280, 1728), QSize(480, 640));
+    EXPECT_TRUE(zoom.fitsMap());
+    EXPECT_EQ(zoom.percent(), 37);
+    EXPECT_EQ(zoom.statusText(), "Fit 37%");
+    EXPECT_EQ(zoom.settingText(), "fit");
+    zoom.zoomIn();
+    EXPECT_FALSE(zoom.fitsMap());
+    EXPECT_EQ(zoom.percent(), 50);
+    zoom.fitTo(QSize(64, 64), QSize(1000, 1000)); // not fitting any more: nothing changes
+    EXPECT_EQ(zoom.percent(), 50);
+
+    ViewZoom restored;
+    restored.restore("200");
+    EXPECT_EQ(restored.percent(), 200);
+    restored.restore("huge");
+    restored.restore("");
+    EXPECT_EQ(restored.percent(), 200);
+    restored.restore("5000");
+    EXPECT_EQ(restored.percent(), 400);
+    restored.restore("fit");
+    EXPECT_TRUE(restored.fitsMap());
+}
+
+TEST(ViewZoom, FitPercentKeepsTheWholePictureInTheRoom) {
+    struct Case {
+        QSize picture, room;
+        int percent;
+    };
+    const Case cases[] = {
+        {{1280, 1152}, {1280, 1152}, 100},
+        {{1280, 1728}, {320, 432}, 25},  // a 20 x 27 map at a quarter
+        {{1280, 1728}, {100, 100}, 25},  // never below the smallest step
+        {{128, 128}, {2000, 2000}, 400}, // nor above the largest
+        {{0, 0}, {500, 500}, 100},       // a map without cells
+    };
+    for (const Case& c : cases) {
+        const int percent = ViewZoom::fitPercent(c.picture, c.room);
+        EXPECT_EQ(percent, c.percent) << c.room.width();
+        if (percent > ViewZoom::kMinPercent && !c.picture.isEmpty()) {
+            EXPECT_LE(viewSize(c.picture, percent / 100.0).width(), c.room.width());
+            EXPECT_LE(viewSize(c.picture, percent / 100.0).height(), c.room.height());
+        }
+    }
+}
+
+// Every view pixel of a cell, as drawn, is taken back to that cell, at every zoom.
+TEST(ViewZoom, MousePositionsLandOnTheCellDrawnThere) {
+    for (const int percent : {25, 37, 50, 61, 100, 133, 200, 400}) {
+        const double scale = percent / 100.0;
+        for (int cell = 0; cell < 30; ++cell) {
+            const QRect shown = cellsInView(QRect(cell, cell, 1, 1), 64, scale);
+            for (const int x : {shown.left(), shown.right()}) {
+                EXPECT_EQ(ViewZoom::toPicture(x, scale) / 64, cell) << percent << " " << x;
+            }
+        }
+        // The cells tile the view without a gap or an overlap.
+        EXPECT_EQ(cellsInView(QRect(0, 0, 1, 1), 64, scale).right() + 1,
+                  cellsInView(QRect(1, 1, 1, 1), 64, scale).left());
+    }
+}
+
+TEST(ViewZoom, ZoomingAboutThePointerKeepsItsPicturePoint) {
+    // The picture point under the pointer before and after, within a view pixel.
+    for (const auto& [from, to] : {std::pair{1.0, 2.0}, {2.0, 4.0}, {1.0, 0.25}, {0.5, 1.0}}) {
+        const int scroll = 3000;
+        const int pointer = 123;
+        const double before = (scroll + pointer) / from;
+        const int after = ViewZoom::anchoredScroll(scroll, pointer, from, to);
+        EXPECT_NEAR((after + pointer) / to, before, 1.0 / to + 0.5) << from << " " << to;
+    }
+    EXPECT_EQ(ViewZoom::anchoredScroll(0, 10, 1.0, 0.25), 0); // never before the start
+}
+
+TEST(ViewDrawing, AScaledDrawingShowsEachPicturePixelWhereTheMouseFindsIt) {
+    QImage picture(128, 64, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 64; x < 128; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 255));
+    for (const double scale : {0.25, 0.61, 2.0, 4.0}) {
+        const QSize size = viewSize(picture.size(), scale);
+        QImage view(size, QImage::Format_RGB32);
+        view.fill(Qt::black);
+        QPainter painter(&view);
+        // Drawn in two exposed parts, as a scroll would.
+        drawScaledPicture(painter, picture, QRect(0, 0, size.width() / 2, size.height()), scale);
+        drawScaledPicture(
+            painter, picture,
+            QRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height()), scale);
+        painter.end();
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb expected = picture.pixel(ViewZoom::toPicture(x, scale), 0);
+            ASSERT_EQ(view.pixel(x, size.height() / 2), expected) << scale << " " << x;
+        }
+    }
+}
+
+TEST(PaletteLayout, ColumnsMapBackToTheOneColumnPicture) {
+    EXPECT_EQ(PaletteLayout::columnsFor(85), 1);
+    EXPECT_EQ(PaletteLayout::columnsFor(200), 3);
+    EXPECT_EQ(PaletteLayout::size(10, 3), QSize(192, 256));
+    EXPECT_EQ(PaletteLayout::size(2, 3), QSize(128, 64));
+    // Block k (from 0) at row k / 3, column k % 3.
+    EXPECT_EQ(PaletteLayout::toPicture({64 * 2 + 5, 64 + 7}, 10, 3), QPoint(5, 64 * 5 + 7));
+    EXPECT_EQ(PaletteLayout::toPicture({64 + 1, 64 * 3 + 1}, 10, 3).y(), -1); // past block 10
+    EXPECT_EQ(PaletteLayout::toPicture({64 * 3 + 1, 1}, 10, 3).y(), -1);      // past the columns
+    EXPECT_EQ(PaletteLayout::rowOf(64 * 7, 3), 64 * 2);
+}
+
+TEST(CellBlock, TextRoundTripAndWhatIsRefused) {
+    CellBlock block{3, 2, QByteArray("\x01\x02\xFF\x00\x10\x7F", 6)};
+    const QString text = block.toText();
+    EXPECT_EQ(text, "Tarnwick cells 3x2\n01 02 FF\n00 10 7F\n");
+    const std::optional<CellBlock> back = CellBlock::fromText(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->cells, block.cells);
+    // Another system's line ends and spacing.
+    ASSERT_TRUE(CellBlock::fromText("Tarnwick cells 3x2\r\n01  02 ff\r\n0 10 7f"));
+
+    for (const char* bad : {"", "hello", "Tarnwick cells 3x2\n01 02 FF\n",         // a row short
+                            "Tarnwick cells 3x2\n01 02\n00 10 7F\n",               // a value short
+                            "Tarnwick cells 3x2\n01 02 100\n00 10 7F\n",           // not a byte
+                            "Tarnwick cells 3x2\n01 02 GG\n00 10 7F\n",            // not hex
+                            "Tarnwick cells 0x2\n\n\n", "Tarnwick cells 5000x1\n", // sizes
+                            "Tarnwick cells 300x300\n", "Tarnwick cells -1x2\n"})
+        EXPECT_FALSE(CellBlock::fromText(QString::fromLatin1(bad))) << bad;
+}
+
+namespace {
+
+// A 6 × 5 map whose cell i holds i + 1.
+class CellToolsTest : public EditorTest {
+protected:
+    void SetUp() override {
+        fixture.writeText("Main.Ini", "[Places]\n1=Town\n2=Other\n");
+        fixture.writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=6\nY Size=5\n"
+                                      "Tileset=1\n[Other]\nStart Offset=$1100\nX Size=2\n"
+                                      "Y Size=2\nTileset=1\n");
+        fixture.writeText("Tilesets.ini", "[1]\nBlocks=40\nStart offset=$200\nTiles=a.bmp\n");
+        fixture.writeSheet("a.bmp");
+        fixture.writeBlockTable(0x200, 40);
+        std::vector<std::uint8_t> cells(30);
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i] = static_cast<std::uint8_t>(i + 1);
+        fixture.writeCells(0x1000, cells);
+        start();
+        ASSERT_TRUE(editor->chooseMap("Town"));
+    }
+    static int px(int cell) { return cell * 64 + 10; }
+    int at(int column, int row) const { return editor->cells().cell(row * 6 + column); }
+};
+
+} // namespace
+
+TEST_F(CellToolsTest, CopyAndPasteARectangleClippedAtTheMapsEdgeAsOneStep) {
+    // Alt+drag from (1, 1) to (3, 2), the drag running past the map on the way.
+    editor->beginCellSelection(px(3), px(2));
+    editor->mapMouseMove(px(40), px(40));
+    editor->mapMouseMove(px(1), px(1));
+    editor->mapMouseRelease();
+    EXPECT_EQ(editor->cellSelection(), QRect(1, 1, 3, 2));
+    const std::optional<QString> text = editor->copyCells();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "Tarnwick cells 3x2\n08 09 0A\n0E 0F 10\n");
+
+    // The cells float under the pointer until the left click; the last column and row fall
+    // outside the map and are left out.
+    ASSERT_TRUE(editor->startPaste(*text));
+    EXPECT_TRUE(editor->cellSelection().isEmpty());
+    editor->mapMouseMove(px(4), px(4));
+    EXPECT_EQ(editor->hoveredCell(), QPoint(4, 4));
+    editor->mapMousePress(px(4), px(4), Editor::MouseButton::Left);
+    editor->mapMouseRelease();
+    EXPECT_FALSE(editor->pasting());
+    EXPECT_EQ(at(4, 4), 0x08);
+    EXPECT_EQ(at(5, 4), 0x09);
+    EXPECT_EQ(at(3, 4), 4 * 6 + 3 + 1); // left of the paste: unchanged
+    EXPECT_EQ(at(4, 3), 3 * 6 + 4 + 1); // above it: unchanged
+    EXPECT_EQ(editor->history().count(), 1);
+    EXPECT_EQ(editor->history().undoText(), "Paste");
+    editor->undo();
+    EXPECT_EQ(at(4, 4), 4 * 6 + 4 + 1);
+    EXPECT_EQ(at(5, 4), 4 * 6 + 5 + 1);
+}
+
+TEST_F(CellToolsTest, EscapeRightClickAndBadTextChangeNothing) {
+    EXPECT_FALSE(editor->copyCells());
+    EXPECT_TRUE(editor->statusText().startsWith("Nothing to copy"));
+    EXPECT_FALSE(editor->startPaste("some words"));
+    EXPECT_EQ(editor->statusText(), "The clipboard holds no cells to paste.");
+    EXPECT_FALSE(editor->pasting());
+
+    ASSERT_TRUE(editor->startPaste("Tarnwick cells 1x1\n28\n"));
+    editor->cancelCellTool();
+    EXPECT_FALSE(editor->pasting());
+    editor->mapMousePress(px(0), px(0), Editor::MouseButton::Left);
+    editor->mapMouseRelease();
+    // The click after Escape paints with the chosen block (0) as any click does.
+    EXPECT_NE(at(0, 0), 0x28);
+
+    ASSERT_TRUE(editor->startPaste("Tarnwick cells 1x1\n28\n"));
+    editor->mapMousePress(px(2), px(2), Editor::MouseButton::Right);
+    EXPECT_FALSE(editor->pasting());
+    EXPECT_NE(at(2, 2), 0x28);
+
+    // Another map puts floating cells and a selection away.
+    editor->beginCellSelection(px(0), px(0));
+    editor->mapMouseRelease();
+    ASSERT_TRUE(editor->startPaste("Tarnwick cells 1x1\n28\n"));
+    ASSERT_TRUE(editor->chooseMap("Other"));
+    EXPECT_FALSE(editor->pasting());
+    EXPECT_TRUE(editor->cellSelection().isEmpty());
+}
+
+TEST_F(CellToolsTest, TheHoveredCellAndTheChosenBlockAreReported) {
+    QSignalSpy overlay(editor.get(), &Editor::mapOverlayChanged);
+    QSignalSpy chosen(editor.get(), &Editor::selectedBlockChanged);
+    editor->mapMouseMove(px(2), px(3));
+    EXPECT_EQ(editor->hoveredCell(), QPoint(2, 3));
+    editor->mapMouseMove(px(2) + 5, px(3));
+    EXPECT_EQ(overlay.count(), 1); // the same cell: nothing to redraw
+    editor->mapMouseLeave();
+    EXPECT_FALSE(editor->hoveredCell());
+    editor->paletteMousePress(64 * 4 + 3);
+    EXPECT_EQ(editor->selectedBlock(), 5);
+    editor->mapMousePress(px(1), px(0), Editor::MouseButton::Right);
+    EXPECT_EQ(editor->selectedBlock(), 2);
+    EXPECT_EQ(chosen.count(), 2);
+}
+
+TEST_F(CellToolsTest, TheStartMapIsTheLastOneShownThenTheFoldersFirst) {
+    // Nothing remembered and no first map named: none.
+    EXPECT_EQ(editor->startMap(), QString());
+    fixture.writeText("Pokémons.ini", "[Settings]\nGrid=0\nFirst Map=Other\n");
+    EXPECT_EQ(editor->startMap(), "Other");
+    ASSERT_TRUE(editor->chooseMap("Town"));
+    // Loading another ROM (or closing) remembers the map shown with this one.
+    ASSERT_TRUE(editor->loadRomFile(fixture.writeRom("other.gbc")));
+    EXPECT_EQ(editor->startMap(), "Other");
+    ASSERT_TRUE(editor->loadRomFile(romPath));
+    EXPECT_EQ(editor->startMap(), "Town");
+    EXPECT_TRUE(editor->openStartMap());
+    EXPECT_EQ(editor->currentMap().name, "Town");
+    // A remembered map the folder no longer lists is passed over.
+    editor->romFolders().rememberLastMap(romPath, "Gone");
+    EXPECT_EQ(editor->startMap(), "Other");
+    // A named first map that is not listed either: a Gold or Silver folder made before the
+    // first map was written down opens its home town.
+    fixture.writeText("Pokémons.ini", "[Settings]\nFirst Map=Nowhere\n");
+    fixture.writeText("Main.Ini", "[Places]\n1=Town\n2=NEW BARK TOWN 3\n");
+    EXPECT_EQ(editor->startMap(), "NEW BARK TOWN 3");
+}
