@@ -2,11 +2,16 @@
 // a whole map, painting a cell and changing to a map whose tileset is built.
 #include "core/editor/editor.h"
 #include "core/generator/config_generator.h"
+#include "core/rom/safe_file.h"
+#include "core/view/view_drawing.h"
 #include "gold_silver_fixture.h"
 #include "map_fixture.h"
 #include "scripted_prompter.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -28,6 +33,8 @@ struct Setup {
                                       "Tileset=1\n[Large]\nStart Offset=$2000\nX Size=50\n"
                                       "Y Size=60\nTileset=1\n"
                                       "[Widest]\nStart Offset=$3000\nX Size=45\nY Size=15\n"
+                                      "Tileset=1\n"
+                                      "[Flat]\nStart Offset=$6000\nX Size=45\nY Size=15\n"
                                       "Tileset=1\n");
         fixture.writeText("Tilesets.ini", QStringLiteral("[1]\nBlocks=%1\nStart offset=$200\n"
                                                          "Tiles=sheet.bmp\n")
@@ -46,6 +53,8 @@ struct Setup {
             fixture.rom[0x4200 + 13 * i + 2] = static_cast<char>((i * 11) % 40 + 4);
         }
         fixture.writeBlockTable(0x200, kBlocks);
+        for (int i = 0; i < 675; ++i)
+            fixture.rom[0x6000 + i] = 1; // one value in every cell
         for (int i = 0; i < 3000; ++i) {
             fixture.rom[0x1000 + i] = static_cast<char>(1 + i % kBlocks);
             fixture.rom[0x2000 + i] = static_cast<char>(1 + i % kBlocks);
@@ -137,6 +146,58 @@ void BM_RedoStroke(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RedoStroke)->Unit(benchmark::kMicrosecond);
+
+// Fill and replace over every cell of a 675-cell map (all one value), each one step; each step
+// is undone again, untimed, so that the history does not grow without end.
+void BM_FillOrReplace675Cells(benchmark::State& state) {
+    Setup setup;
+    setup.editor->chooseMap("Flat");
+    int block = 2;
+    for (auto _ : state) {
+        setup.editor->paletteMousePress(64 * (block - 1));
+        const bool changed = state.range(0) == 0 ? setup.editor->fillRegion(10, 10)
+                                                 : setup.editor->replaceEverywhere(10, 10);
+        if (!changed)
+            state.SkipWithError("nothing changed");
+        state.PauseTiming();
+        setup.editor->undo(); // the history stays short
+        state.ResumeTiming();
+        block = block == 2 ? 3 : 2;
+    }
+}
+BENCHMARK(BM_FillOrReplace675Cells)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"replace"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The map view's paint after a scroll step: the visible part of a 3,000-cell map (larger than
+// any of the games') in a 1280 x 1024 view at 25, 100 and 400 %, with the outlines over it.
+void BM_DrawVisibleMap(benchmark::State& state) {
+    Setup setup;
+    setup.editor->chooseMap("Large");
+    setup.editor->mapMouseMove(64 * 20 + 5, 64 * 20 + 5);
+    const double scale = state.range(0) / 100.0;
+    const QSize view = viewSize(setup.editor->mapPicture().size(), scale);
+    QImage screen(1280, 1024, QImage::Format_RGB32);
+    int scroll = 0;
+    for (auto _ : state) {
+        QPainter painter(&screen);
+        // The view widget's own coordinates, scrolled.
+        const QPoint at(std::max(0, std::min(scroll, view.width() - 1280)),
+                        std::max(0, std::min(scroll, view.height() - 1024)));
+        painter.translate(-at);
+        drawScaledPicture(painter, setup.editor->mapPicture(), QRect(at, screen.size()), scale);
+        drawMapOverlays(painter, *setup.editor, scale);
+        scroll = (scroll + 40) % 12000;
+    }
+}
+BENCHMARK(BM_DrawVisibleMap)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->ArgNames({"percent"})
+    ->Unit(benchmark::kMillisecond);
 
 // With nothing unsaved the question before a map change costs nothing.
 void BM_MapChangeWithBuiltTileset(benchmark::State& state) {
@@ -292,6 +353,59 @@ static void BM_GenerateConfigOfAFullRom(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GenerateConfigOfAFullRom)->Unit(benchmark::kMillisecond);
+
+// Choosing each map of a configuration generated from a game-sized ROM, every tileset built:
+// 361 maps of 20 x 27 cells (the size of the largest maps of the game) over 29 tilesets. The
+// counter gives the slowest single choice.
+void BM_ChooseEveryGeneratedMap(benchmark::State& state) {
+    using tarnwick::testing::SyntheticGoldRom;
+    SyntheticGoldRom rom;
+    const int entries = 0x40ED + 2 * 26;
+    for (int g = 0; g < 26; ++g)
+        rom.word(SyntheticGoldRom::kGroupTable + 2 * g, entries + 9 * 14 * g);
+    // Attributes at 0x7000: 27 rows of 20 blocks, the town's blocks and events.
+    rom.bytes(0x97000, {1, 27, 20, 0x26, 0x00, 0x40, 0x26, 0x00, 0x60, 0x00, 0x50, 0});
+    for (int cell = 0; cell < 540; ++cell)
+        rom.bytes().data()[SyntheticGoldRom::kTownBlocks + cell] = static_cast<char>(1 + cell % 40);
+    for (int map = 0; map < 26 * 14; ++map)
+        rom.bytes(0x94000 + entries - 0x4000 + 9 * map,
+                  {0x25, map % 29, 1, 0x00, 0x70, 1 + map % 20, 0, 0, 0});
+    for (int id = 0; id < 29; ++id)
+        rom.bytes().replace(SyntheticGoldRom::kTilesetTable + 15 * id, 15,
+                            rom.bytes().mid(SyntheticGoldRom::kTilesetTable + 15, 15));
+    rom.balanceChecksum();
+    auto result = generateConfig(rom.bytes(), {});
+    if (!std::holds_alternative<GeneratedConfig>(result)) {
+        state.SkipWithError("no configuration");
+        return;
+    }
+    QTemporaryDir folder;
+    writeGeneratedConfig(QDir(folder.path()), std::get<GeneratedConfig>(result));
+    const QString romPath = QDir(folder.path()).filePath("gold.gbc");
+    writeFileSafely(romPath, rom.bytes());
+    Config config{QDir(folder.path())};
+    ScriptedPrompter prompter;
+    Editor editor(config, prompter);
+    editor.loadRomFile(romPath);
+    QStringList maps;
+    for (const QString& category : editor.categories())
+        maps << editor.categoryMaps(category);
+    for (const QString& map : maps) // every tileset built once
+        editor.chooseMap(map);
+    qint64 slowest = 0;
+    int next = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        if (!editor.chooseMap(maps[next]))
+            state.SkipWithError("a map was refused");
+        slowest = std::max(slowest, timer.nsecsElapsed());
+        next = (next + 1) % maps.size();
+    }
+    state.counters["maps"] = maps.size();
+    state.counters["slowest_ms"] = slowest / 1e6;
+}
+BENCHMARK(BM_ChooseEveryGeneratedMap)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

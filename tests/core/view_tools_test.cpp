@@ -1,5 +1,6 @@
 // The zoom of the views, the cell tools (select, copy, paste) and the map opened at start.
 #include "core/editor/editor.h"
+#include "core/pictures/tile_sheet.h"
 #include "core/view/view_drawing.h"
 #include "core/view/view_zoom.h"
 #include "editor_fixture.h"
@@ -275,4 +276,31 @@ TEST_F(CellToolsTest, TheStartMapIsTheLastOneShownThenTheFoldersFirst) {
     fixture.writeText("Pokémons.ini", "[Settings]\nFirst Map=Nowhere\n");
     fixture.writeText("Main.Ini", "[Places]\n1=Town\n2=NEW BARK TOWN 3\n");
     EXPECT_EQ(editor->startMap(), "NEW BARK TOWN 3");
+}
+
+// A sheet is decoded once while its file stays the same, and read again when it changes or
+// goes; a sheet that cannot be read leaves the one in use as it was.
+TEST(TileSheetCache, ReadsASheetAgainOnlyWhenItsFileChanged) {
+    MapFixture fixture;
+    QImage red(256, 96, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    QImage blue = red;
+    blue.fill(qRgb(0, 0, 255));
+    fixture.writeSheet("a.bmp", red);
+    const QString path = fixture.dir().filePath("a.bmp");
+    TileSheetCache cache;
+    TileSheet sheet;
+    ASSERT_FALSE(cache.load(path, sheet));
+    EXPECT_EQ(sheet.picture().pixel(5, 5), qRgb(255, 0, 0));
+
+    // The same size, another picture: the file's time and identity tell it apart.
+    fixture.writeSheet("a.bmp", blue);
+    ASSERT_FALSE(cache.load(path, sheet));
+    EXPECT_EQ(sheet.picture().pixel(5, 5), qRgb(0, 0, 255));
+
+    QFile::remove(path);
+    EXPECT_TRUE(cache.load(path, sheet));
+    EXPECT_EQ(sheet.picture().pixel(5, 5), qRgb(0, 0, 255));
+    fixture.writeText("a.bmp", "not a picture");
+    EXPECT_TRUE(cache.load(path, sheet));
 }

@@ -307,8 +307,9 @@ public:
     // The history of the current map: one undoable step per edit (a stroke, a drag, a field,
     // a slot, a randomizer run, a loaded map file). Emptied when another map becomes current,
     // a ROM is loaded or the event tables are rebuilt; kept by a save.
+    // Read only outside: the editor alone pushes, clears and moves it, so the journal and the
+    // unsaved marker follow every change.
     const QUndoStack& history() const { return history_; }
-    QUndoStack& history() { return history_; }
     void undo() { history_.undo(); }
     void redo() { history_.redo(); }
     // Whether the current map has edits that are not in the ROM file, or the ROM image changes
@@ -478,6 +479,7 @@ private:
     CurrentMap map_;
     bool hasMap_ = false;
     TileSheet sheet_;
+    TileSheetCache sheets_;
     BlockImageCache blocks_;
     MapGrid cells_;
     QImage mapPicture_;

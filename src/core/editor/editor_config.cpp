@@ -145,6 +145,7 @@ bool Editor::switchDataFolder(const QString& folder) {
     dragging_ = false;
     resetCellTools();
     blocks_.releaseAllExcept(0);
+    sheets_.clear();
     events_ = EventTables();
     encounters_ = EncounterTables();
     selectedEvent_ = EventRef();

@@ -148,7 +148,8 @@ bool Editor::makeCurrent(const CurrentMap& next, bool eventViewHint, bool askFir
         return false;
     }
     TileSheet sheet;
-    if (auto problem = sheet.load(resolveDataPath(config_.dataFolder(), next.tileSheetFile))) {
+    if (auto problem =
+            sheets_.load(resolveDataPath(config_.dataFolder(), next.tileSheetFile), sheet)) {
         prompter_.error(*problem);
         return false;
     }
@@ -206,6 +207,9 @@ void Editor::updateBlockPalette() {
 void Editor::loadMap() {
     cells_.load(rom_, map_.startOffset, static_cast<int>(map_.cellCount()));
     cursorCell_ = 0;
+    // The event picture is made anew from this map's picture right after; until then it need
+    // not keep the last map's pixels, which would cost a copy of the whole picture.
+    eventPicture_.release();
     updateMap();
 }
 

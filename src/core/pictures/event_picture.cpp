@@ -66,6 +66,11 @@ void EventPicture::update(const QImage& mapPicture, const EventTables& tables) {
         }
 }
 
+void EventPicture::release() {
+    picture_ = QImage();
+    iconsToDraw_.clear();
+}
+
 const QImage& EventPicture::picture() const {
     for (const PlacedIcon& placed : iconsToDraw_)
         drawIcon(placed.left, placed.top, icon(placed.kind));

@@ -24,6 +24,9 @@ public:
 
     // Redraws the whole picture from the map picture and the tables as they are now.
     void update(const QImage& mapPicture, const EventTables& tables);
+    // Lets go of the map picture's pixels until the next update, so that a map picture about to
+    // be drawn anew is not copied for this one first.
+    void release();
 
 private:
     struct PlacedIcon {

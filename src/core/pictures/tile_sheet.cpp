@@ -1,9 +1,11 @@
 #include "core/pictures/tile_sheet.h"
 
+#include "core/rom/native_file_name.h"
 #include "core/rom/safe_file.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <type_traits>
 #include <utility>
 
@@ -100,6 +102,43 @@ void TileSheet::copyTile(int n, QImage& tile) const {
                             : kMissingTileColour;
         }
     }
+}
+
+namespace {
+
+// The file's identity and state; empty when it cannot be told (the sheet is read then).
+QByteArray fileStamp(const QString& path) {
+    struct stat info {};
+    if (::stat(nativeFileName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    const std::int64_t values[] = {
+        std::int64_t(info.st_dev),          std::int64_t(info.st_ino),
+        std::int64_t(info.st_size),         std::int64_t(info.st_mtim.tv_sec),
+        std::int64_t(info.st_mtim.tv_nsec), std::int64_t(info.st_ctim.tv_sec),
+        std::int64_t(info.st_ctim.tv_nsec)};
+    return QByteArray(reinterpret_cast<const char*>(values), sizeof values);
+}
+
+} // namespace
+
+std::optional<QString> TileSheetCache::load(const QString& path, TileSheet& sheet) {
+    const QByteArray stamp = fileStamp(path);
+    if (!stamp.isEmpty()) {
+        const auto known = entries_.constFind(path);
+        if (known != entries_.constEnd() && known->stamp == stamp) {
+            sheet = known->sheet;
+            return std::nullopt;
+        }
+    }
+    TileSheet loaded;
+    if (auto problem = loaded.load(path)) {
+        entries_.remove(path);
+        return problem;
+    }
+    if (!stamp.isEmpty())
+        entries_.insert(path, {stamp, loaded});
+    sheet = std::move(loaded);
+    return std::nullopt;
 }
 
 } // namespace tarnwick

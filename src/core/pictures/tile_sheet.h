@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <cstdint>
@@ -34,6 +35,22 @@ public:
 
 private:
     QImage picture_;
+};
+
+// Tile sheets as last decoded, by file: a sheet is read again only when its file changed (its
+// size, time, or the file itself), so that changing between maps does not decode it each time.
+class TileSheetCache {
+public:
+    // As TileSheet::load into `sheet`; on failure `sheet` is unchanged.
+    std::optional<QString> load(const QString& path, TileSheet& sheet);
+    void clear() { entries_.clear(); }
+
+private:
+    struct Entry {
+        QByteArray stamp; // what stat said of the file
+        TileSheet sheet;
+    };
+    QHash<QString, Entry> entries_;
 };
 
 } // namespace tarnwick
