@@ -137,6 +137,8 @@ private Q_SLOTS:
     void altDragCopiesAndCtrlVPastesUnderThePointer() {
         main().menuAction("Zoom50")->trigger();
         auto* mapBox = child<QWidget>("MapBox");
+        // The event view follows the zoom too: 40 x 54 steps of 32 pixels, at half.
+        QCOMPARE(child<QWidget>("EventBox")->size(), QSize(640, 864));
         // Alt+drag over cells (1, 1) to (2, 2): 32 view pixels a cell.
         QTest::mousePress(mapBox, Qt::LeftButton, Qt::AltModifier, QPoint(32 + 5, 32 + 5));
         QTest::mouseMove(mapBox, QPoint(2 * 32 + 5, 2 * 32 + 5));
