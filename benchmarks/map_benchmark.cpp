@@ -1,6 +1,7 @@
 // Timings of the map work that runs inside a single user action: building a tileset, redrawing
 // a whole map, painting a cell and changing to a map whose tileset is built.
 #include "core/editor/editor.h"
+#include "core/editor/headless_commands.h"
 #include "core/generator/config_generator.h"
 #include "core/rom/safe_file.h"
 #include "core/view/view_drawing.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -354,58 +356,109 @@ static void BM_GenerateConfigOfAFullRom(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateConfigOfAFullRom)->Unit(benchmark::kMillisecond);
 
-// Choosing each map of a configuration generated from a game-sized ROM, every tileset built:
-// 361 maps of 20 x 27 cells (the size of the largest maps of the game) over 29 tilesets. The
-// counter gives the slowest single choice.
+// A configuration generated from a game-sized ROM: 361 maps of 20 x 27 cells (the size of the
+// largest maps of the game) over 29 tilesets, every map with its events.
+struct GeneratedGame {
+    QTemporaryDir folder;
+    QString romPath;
+    std::unique_ptr<Config> config;
+    ScriptedPrompter prompter;
+    std::unique_ptr<Editor> editor;
+    QStringList maps;
+    bool ok = false;
+
+    GeneratedGame() {
+        using tarnwick::testing::SyntheticGoldRom;
+        SyntheticGoldRom rom;
+        const int entries = 0x40ED + 2 * 26;
+        for (int g = 0; g < 26; ++g)
+            rom.word(SyntheticGoldRom::kGroupTable + 2 * g, entries + 9 * 14 * g);
+        // Attributes at 0x7000: 27 rows of 20 blocks, the town's blocks and events.
+        rom.bytes(0x97000, {1, 27, 20, 0x26, 0x00, 0x40, 0x26, 0x00, 0x60, 0x00, 0x50, 0});
+        for (int cell = 0; cell < 540; ++cell)
+            rom.bytes().data()[SyntheticGoldRom::kTownBlocks + cell] =
+                static_cast<char>(1 + cell % 40);
+        for (int map = 0; map < 26 * 14; ++map)
+            rom.bytes(0x94000 + entries - 0x4000 + 9 * map,
+                      {0x25, map % 29, 1, 0x00, 0x70, 1 + map % 20, 0, 0, 0});
+        for (int id = 0; id < 29; ++id)
+            rom.bytes().replace(SyntheticGoldRom::kTilesetTable + 15 * id, 15,
+                                rom.bytes().mid(SyntheticGoldRom::kTilesetTable + 15, 15));
+        rom.balanceChecksum();
+        auto result = generateConfig(rom.bytes(), {});
+        if (!std::holds_alternative<GeneratedConfig>(result))
+            return;
+        writeGeneratedConfig(QDir(folder.path()), std::get<GeneratedConfig>(result));
+        romPath = QDir(folder.path()).filePath("gold.gbc");
+        writeFileSafely(romPath, rom.bytes());
+        config = std::make_unique<Config>(QDir(folder.path()));
+        editor = std::make_unique<Editor>(*config, prompter);
+        editor->loadRomFile(romPath);
+        for (const QString& category : editor->categories())
+            maps << editor->categoryMaps(category);
+        ok = maps.size() == 361;
+    }
+};
+
+// Choosing each map, every tileset built; the counter gives the slowest single choice.
 void BM_ChooseEveryGeneratedMap(benchmark::State& state) {
-    using tarnwick::testing::SyntheticGoldRom;
-    SyntheticGoldRom rom;
-    const int entries = 0x40ED + 2 * 26;
-    for (int g = 0; g < 26; ++g)
-        rom.word(SyntheticGoldRom::kGroupTable + 2 * g, entries + 9 * 14 * g);
-    // Attributes at 0x7000: 27 rows of 20 blocks, the town's blocks and events.
-    rom.bytes(0x97000, {1, 27, 20, 0x26, 0x00, 0x40, 0x26, 0x00, 0x60, 0x00, 0x50, 0});
-    for (int cell = 0; cell < 540; ++cell)
-        rom.bytes().data()[SyntheticGoldRom::kTownBlocks + cell] = static_cast<char>(1 + cell % 40);
-    for (int map = 0; map < 26 * 14; ++map)
-        rom.bytes(0x94000 + entries - 0x4000 + 9 * map,
-                  {0x25, map % 29, 1, 0x00, 0x70, 1 + map % 20, 0, 0, 0});
-    for (int id = 0; id < 29; ++id)
-        rom.bytes().replace(SyntheticGoldRom::kTilesetTable + 15 * id, 15,
-                            rom.bytes().mid(SyntheticGoldRom::kTilesetTable + 15, 15));
-    rom.balanceChecksum();
-    auto result = generateConfig(rom.bytes(), {});
-    if (!std::holds_alternative<GeneratedConfig>(result)) {
+    GeneratedGame game;
+    if (!game.ok) {
         state.SkipWithError("no configuration");
         return;
     }
-    QTemporaryDir folder;
-    writeGeneratedConfig(QDir(folder.path()), std::get<GeneratedConfig>(result));
-    const QString romPath = QDir(folder.path()).filePath("gold.gbc");
-    writeFileSafely(romPath, rom.bytes());
-    Config config{QDir(folder.path())};
-    ScriptedPrompter prompter;
-    Editor editor(config, prompter);
-    editor.loadRomFile(romPath);
-    QStringList maps;
-    for (const QString& category : editor.categories())
-        maps << editor.categoryMaps(category);
-    for (const QString& map : maps) // every tileset built once
-        editor.chooseMap(map);
+    for (const QString& map : game.maps) // every tileset built once
+        game.editor->chooseMap(map);
     qint64 slowest = 0;
     int next = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
-        if (!editor.chooseMap(maps[next]))
+        if (!game.editor->chooseMap(game.maps[next]))
             state.SkipWithError("a map was refused");
         slowest = std::max(slowest, timer.nsecsElapsed());
-        next = (next + 1) % maps.size();
+        next = (next + 1) % game.maps.size();
     }
-    state.counters["maps"] = maps.size();
+    state.counters["maps"] = game.maps.size();
     state.counters["slowest_ms"] = slowest / 1e6;
 }
 BENCHMARK(BM_ChooseEveryGeneratedMap)->Unit(benchmark::kMillisecond);
+
+// --render-all and --check of the whole generated catalogue, as the command runs them.
+void BM_RenderAllGeneratedMaps(benchmark::State& state) {
+    GeneratedGame game;
+    QTemporaryDir out;
+    const Lines quiet = [](const QString&) {};
+    for (auto _ : state)
+        if (renderAllCommand(QDir(game.folder.path()), game.romPath, out.path(), {}, quiet,
+                             quiet) != 0)
+            state.SkipWithError("a map was not drawn");
+}
+BENCHMARK(BM_RenderAllGeneratedMaps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CheckGeneratedCatalogue(benchmark::State& state) {
+    GeneratedGame game;
+    const Lines quiet = [](const QString&) {};
+    for (auto _ : state)
+        if (checkCommand(QDir(game.folder.path()), game.romPath, quiet, quiet) != 0)
+            state.SkipWithError("the catalogue does not fit");
+}
+BENCHMARK(BM_CheckGeneratedCatalogue)->Unit(benchmark::kMillisecond);
+
+// F5 to the emulator's process started: the copy written and a real program started.
+void BM_PlayTestToEmulatorStarted(benchmark::State& state) {
+    GeneratedGame game;
+    game.editor->chooseMap(game.maps.first());
+    game.editor->romFolders().setSetting("PlayTest/Emulator", "true %f");
+    for (auto _ : state) {
+        if (!game.editor->playTest())
+            state.SkipWithError("the play test did not start");
+        state.PauseTiming();
+        game.editor->removePlayTestFiles();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlayTestToEmulatorStarted)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "core/config/rom_folders.h"
 #include "core/editor/command_line.h"
+#include "core/editor/headless_commands.h"
 #include "core/editor/recover_command.h"
 #include "core/generator/config_generator.h"
 #include "core/rom/native_file_name.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
@@ -73,20 +75,38 @@ int main(int argc, char* argv[]) {
             [](const QString& line) { std::fprintf(stderr, "tarnwick: %s\n", qPrintable(line)); });
     }
 
-    if (commandLine.recover) {
-        // No window: the data folder as for a windowed start, a line for what was done.
-        QCoreApplication application(argc, argv);
+    if (tarnwick::runsWithoutWindow(commandLine)) {
+        // No window and no display: the data folder as for a windowed start, a line for each
+        // thing done, problems on the error output.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication application(argc, argv);
         QSettings settings(QStringLiteral("Tarnwick"), QStringLiteral("Tarnwick"));
         tarnwick::RomFolders romFolders(&settings);
         QString folder = commandLine.dataFolder;
-        if (folder.isEmpty())
+        if (folder.isEmpty() && !commandLine.romPath.isEmpty())
             folder = romFolders.folderFor(commandLine.romPath);
         if (folder.isEmpty())
             folder = QCoreApplication::applicationDirPath();
-        return tarnwick::recoverCommand(
-            QDir(QDir(folder).absolutePath()), commandLine.romPath,
-            [](const QString& line) { std::printf("%s\n", qPrintable(line)); },
-            [](const QString& line) { std::fprintf(stderr, "tarnwick: %s\n", qPrintable(line)); });
+        const QDir dataFolder(QDir(folder).absolutePath());
+        const tarnwick::Lines out = [](const QString& line) {
+            std::printf("%s\n", qPrintable(line));
+        };
+        const tarnwick::Lines error = [](const QString& line) {
+            std::fprintf(stderr, "tarnwick: %s\n", qPrintable(line));
+        };
+        const tarnwick::RenderOptions render{commandLine.events, commandLine.grid,
+                                             commandLine.zoom};
+        if (commandLine.recover)
+            return tarnwick::recoverCommand(dataFolder, commandLine.romPath, out, error);
+        if (commandLine.listMaps)
+            return tarnwick::listMapsCommand(dataFolder, commandLine.json, out, error);
+        if (!commandLine.renderMap.isEmpty())
+            return tarnwick::renderCommand(dataFolder, commandLine.romPath, commandLine.renderMap,
+                                           commandLine.outFile, render, out, error);
+        if (!commandLine.renderAllFolder.isEmpty())
+            return tarnwick::renderAllCommand(dataFolder, commandLine.romPath,
+                                              commandLine.renderAllFolder, render, out, error);
+        return tarnwick::checkCommand(dataFolder, commandLine.romPath, out, error);
     }
 
     QApplication application(argc, argv);

@@ -280,6 +280,10 @@ void MainWindow::buildMenu() {
         editor_.toggleGrid();
     });
 
+    settings->addSeparator();
+    connect(addItem(settings, QStringLiteral("Emulator..."), QStringLiteral("Emulator1")),
+            &QAction::triggered, &editor_, [this] { editor_.chooseEmulator(); });
+
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
     addItem(tools, QStringLiteral("Block Editor..."), QStringLiteral("BlockEditor1"))
@@ -323,6 +327,11 @@ void MainWindow::buildMenu() {
     QAction* tryMap = addItem(tools, QStringLiteral("Try Map..."), QStringLiteral("TryMap1"));
     tryMap->setEnabled(false);
     connect(tryMap, &QAction::triggered, this, [this] { showWindow(tryMapWindow_); });
+    QAction* play = addItem(tools, QStringLiteral("Play Test"), QStringLiteral("PlayTest1"));
+    play->setShortcut(QKeySequence(Qt::Key_F5));
+    play->setStatusTip(QStringLiteral("Runs a copy of the ROM as saved now in the emulator, a new "
+                                      "game starting on this map"));
+    connect(play, &QAction::triggered, &editor_, [this] { editor_.playTest(); });
     tools->addSeparator();
     connect(addItem(tools, QStringLiteral("Free Memory"), QStringLiteral("FreeMemory1")),
             &QAction::triggered, this, &MainWindow::freeMemory);

@@ -2,6 +2,8 @@
 
 #include "core/view/view_drawing.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -100,7 +102,25 @@ void MapView::mousePressEvent(QMouseEvent* event) {
             return;
         }
     }
+    // Ctrl+right click opens the view's menu instead of picking.
+    if (event->button() == Qt::RightButton && modifiers.testFlag(Qt::ControlModifier))
+        return;
     editor_.mapMousePress(at.x(), at.y(), editorButton(event->button()));
+}
+
+void MapView::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Mouse &&
+        !event->modifiers().testFlag(Qt::ControlModifier))
+        return;
+    const QPoint at = event->pos();
+    const QPoint pixel = scale() == 1.0 ? at
+                                        : QPoint(ViewZoom::toPicture(at.x(), scale()),
+                                                 ViewZoom::toPicture(at.y(), scale()));
+    QMenu menu(this);
+    QAction* here = menu.addAction(QStringLiteral("Play Test From Here"));
+    here->setObjectName(QStringLiteral("PlayTestFromHere1"));
+    connect(here, &QAction::triggered, &editor_, [this, pixel] { editor_.playTest(pixel); });
+    menu.exec(event->globalPos());
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent*) {

@@ -45,6 +45,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // Ctrl+right click or the menu key: "Play Test From Here" (a plain right click picks).
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void showOverlays();

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -116,6 +118,16 @@ std::optional<QString> QtPrompter::folderName(const QString& title, const QStrin
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
+}
+
+std::optional<QString> QtPrompter::text(const QString& title, const QString& label,
+                                        const QString& initial) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(owner_, title, label, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
 }
 
 void QtPrompter::openDocument(const QString& path) {

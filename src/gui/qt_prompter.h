@@ -16,6 +16,8 @@ public:
     std::optional<QString> openFileName(const FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;
     std::optional<QString> folderName(const QString& title, const QString& startFolder) override;
+    std::optional<QString> text(const QString& title, const QString& label,
+                                const QString& initial) override;
     void openDocument(const QString& path) override;
 
 private:

@@ -100,3 +100,47 @@ TEST(CommandLine, MapAndGenerateOptions) {
         EXPECT_EQ(parsed.recover, c.arguments.contains("--recover"));
     }
 }
+
+TEST(CommandLine, CommandsWithoutAWindow) {
+    struct Case {
+        QStringList arguments;
+        QString error; // part of the message, empty when the line is good
+    };
+    const Case cases[] = {
+        {{"--list-maps"}, {}},
+        {{"--list-maps", "--json"}, {}},
+        {{"--json"}, "--json goes with --list-maps"},
+        {{"--render", "Route 1", "--out", "a.png", "rom.gbc"}, {}},
+        {{"--render=Route 1", "--out=a.png", "--events", "--grid", "--zoom", "400", "rom.gbc"}, {}},
+        {{"--render", "Route 1", "rom.gbc"}, "--render needs --out"},
+        {{"--render", "Route 1", "--out", "a.png"}, "need a ROM file"},
+        {{"--out", "a.png", "rom.gbc"}, "--out goes with --render"},
+        {{"--render", "A", "--out", "a.png", "--zoom", "30", "rom.gbc"}, "\"30\" is not one of"},
+        {{"--render", "A", "--out", "a.png", "--zoom", "big", "rom.gbc"}, "\"big\" is not one of"},
+        {{"--render-all", "pictures", "--zoom=25", "rom.gbc"}, {}},
+        {{"--render-all", "pictures"}, "need a ROM file"},
+        {{"--grid", "rom.gbc"}, "go with --render"},
+        {{"--check", "rom.gbc"}, {}},
+        {{"--check"}, "--check needs a ROM"},
+        {{"--check", "--list-maps", "rom.gbc"}, "Only one of"},
+        {{"--check", "--map", "A", "rom.gbc"}, "--map opens a window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CommandLine parsed = parseCommandLine(c.arguments);
+        if (!c.error.isEmpty()) {
+            EXPECT_TRUE(parsed.error.contains(c.error)) << parsed.error.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+        EXPECT_TRUE(runsWithoutWindow(parsed));
+    }
+    const CommandLine render = parseCommandLine(
+        {"--render=Route 1", "--out=a.png", "--events", "--zoom", "400", "rom.gbc"});
+    EXPECT_EQ(render.renderMap, "Route 1");
+    EXPECT_EQ(render.outFile, "a.png");
+    EXPECT_TRUE(render.events);
+    EXPECT_FALSE(render.grid);
+    EXPECT_EQ(render.zoom, 400);
+    EXPECT_FALSE(runsWithoutWindow(parseCommandLine({"rom.gbc"})));
+}

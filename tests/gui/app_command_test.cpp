@@ -18,8 +18,15 @@ private:
         QString out;
         QString error;
     };
-    static Run run(const QStringList& arguments) {
+    static Run run(const QStringList& arguments, bool withoutDisplay = false) {
         QProcess process;
+        if (withoutDisplay) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove("DISPLAY");
+            environment.remove("WAYLAND_DISPLAY");
+            environment.remove("QT_QPA_PLATFORM");
+            process.setProcessEnvironment(environment);
+        }
         process.start(QDir(QCoreApplication::applicationDirPath()).filePath("tarnwick"), arguments);
         Run result;
         if (!process.waitForFinished(30000))
@@ -31,6 +38,55 @@ private:
     }
 
 private Q_SLOTS:
+    // --list-maps, --render, --render-all and --check run without any display, exit 0 when done
+    // and non-zero with a message on bad input, and write only what they name.
+    void commandsWithoutAWindowNeedNoDisplay() {
+        const QString demo = TARNWICK_SOURCE_DIR "/data/demo";
+        const QString rom = demo + "/Demo.gbc";
+        QTemporaryDir folder;
+        const QDir out(folder.path());
+
+        const Run list = run({"--data", demo, "--list-maps"}, true);
+        QCOMPARE(list.status, 0);
+        QCOMPARE(list.out.count('\n'), 7);
+        QVERIFY(list.out.startsWith("Demo Towns\tFernhollow Town\n"));
+        const Run check = run({"--data", demo, "--check", rom}, true);
+        QCOMPARE(check.status, 0);
+        QVERIFY2(check.out.contains("everything fits"), qPrintable(check.out + check.error));
+        const Run render = run({"--data", demo, "--render", "Route 1", "--out",
+                                out.filePath("r.png"), "--zoom", "200", rom},
+                               true);
+        QCOMPARE(render.status, 0);
+        QCOMPARE(QImage(out.filePath("r.png")).size(), QSize(10 * 128, 36 * 128));
+        const Run all = run({"--data", demo, "--render-all", out.filePath("all"), rom}, true);
+        QCOMPARE(all.status, 0);
+        QCOMPARE(QDir(out.filePath("all")).entryList(QDir::Files).size(), 7);
+
+        const struct {
+            QStringList arguments;
+            int status;
+            const char* says;
+        } bad[] = {
+            {{"--data", demo, "--render", "Nowhere", "--out", out.filePath("x.png"), rom},
+             2,
+             "\"Nowhere\""},
+            {{"--data", demo, "--render", "Route 1", "--out", out.path(), rom}, 2, "is not a file"},
+            {{"--data", demo, "--check", out.filePath("missing.gbc")}, 2, "does not exist"},
+            {{"--data", demo, "--check", out.path()}, 2, "is not a file"},
+            {{"--data", demo, "--render", "Route 1", "--out", "x.png", "--zoom", "30", rom},
+             2,
+             "not one of 25"},
+            {{"--data", out.filePath("nowhere"), "--list-maps"}, 2, "does not exist"},
+        };
+        for (const auto& c : bad) {
+            const Run result = run(c.arguments, true);
+            QCOMPARE(result.status, c.status);
+            QVERIFY2(result.error.contains(c.says), qPrintable(result.error));
+        }
+        QVERIFY(!QFileInfo::exists(out.filePath("x.png")));
+        QVERIFY(!QFileInfo::exists("x.png"));
+    }
+
     void generatesAConfigurationFromTheCommandLine() {
         QTemporaryDir folder;
         const QDir top(folder.path());

@@ -70,11 +70,11 @@ private Q_SLOTS:
         QCOMPARE(captions(menu(1)), (QStringList{"Undo", "Redo", "Copy Cells", "Paste Cells"}));
         QCOMPARE(captions(menu(2)), (QStringList{"Zoom In", "Zoom Out", "Actual Size", "Fit Map",
                                                  "25%", "50%", "100%", "200%", "400%"}));
-        QCOMPARE(captions(menu(3)), QStringList{"Grid"});
+        QCOMPARE(captions(menu(3)), (QStringList{"Grid", "Emulator..."}));
         QCOMPARE(captions(menu(4)),
                  (QStringList{"Block Editor...", "Save Map Pic...", "Save Tileset Pic...",
                               "Make All Marts Free...", "Re-Build Events...",
-                              "Shown Start Menu Options", "Try Map...", "Free Memory",
+                              "Shown Start Menu Options", "Try Map...", "Play Test", "Free Memory",
                               "Ini editor...", "Generate Configuration from Rom..."}));
         QCOMPARE(captions(menu(5)), (QStringList{"Read Me...", "About..."}));
         const auto* startMenu = main.menuAction("ShownStartMenuOptions1")->menu();

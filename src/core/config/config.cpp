@@ -80,6 +80,16 @@ MapRecord Config::mapRecord(const QString& mapName) const {
     record.height = section.readInteger(QStringLiteral("Y size"));
     record.tileset = section.readInteger(QStringLiteral("Tileset"));
     record.comment = section.readString(QStringLiteral("Comment"));
+    record.group = section.readInteger(QStringLiteral("Group"));
+    record.number = section.readInteger(QStringLiteral("Number"));
+    if (record.group <= 0 || record.number <= 0) {
+        // Folders generated before the two keys were written name them in the comment.
+        static const QRegularExpression place(
+            QStringLiteral(", group (\\d{1,3}), map (\\d{1,3})$"));
+        const QRegularExpressionMatch match = place.match(record.comment);
+        record.group = match.hasMatch() ? match.captured(1).toInt() : 0;
+        record.number = match.hasMatch() ? match.captured(2).toInt() : 0;
+    }
     return record;
 }
 

@@ -16,6 +16,11 @@ struct MapRecord {
     std::int32_t height = 0;
     std::int32_t tileset = 0;
     QString comment;
+    // Where a Gold or Silver game keeps the map: its group and its number in the group, from 1
+    // ("Group" and "Number", or as a generated Comment says them: "…, group 24, map 7"). Zero
+    // when the record says neither.
+    std::int32_t group = 0;
+    std::int32_t number = 0;
 };
 
 struct TilesetRecord {

@@ -1,8 +1,10 @@
 #include "core/editor/command_line.h"
 
 #include "core/rom/native_file_name.h"
+#include "core/view/view_zoom.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace tarnwick {
 
@@ -43,6 +45,44 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             result.showVersion = true;
         } else if (!optionsEnded && argument == QLatin1String("--recover")) {
             result.recover = true;
+        } else if (!optionsEnded && argument == QLatin1String("--list-maps")) {
+            result.listMaps = true;
+        } else if (!optionsEnded && argument == QLatin1String("--json")) {
+            result.json = true;
+        } else if (!optionsEnded && argument == QLatin1String("--events")) {
+            result.events = true;
+        } else if (!optionsEnded && argument == QLatin1String("--grid")) {
+            result.grid = true;
+        } else if (!optionsEnded && argument == QLatin1String("--check")) {
+            result.check = true;
+        } else if (!optionsEnded &&
+                   takeValue(arguments, i, QStringLiteral("--render"), QStringLiteral("a map name"),
+                             result.renderMap, result.error)) {
+            if (!result.error.isEmpty())
+                return result;
+        } else if (!optionsEnded &&
+                   takeValue(arguments, i, QStringLiteral("--out"), QStringLiteral("a file name"),
+                             result.outFile, result.error)) {
+            if (!result.error.isEmpty())
+                return result;
+        } else if (!optionsEnded &&
+                   takeValue(arguments, i, QStringLiteral("--render-all"),
+                             QStringLiteral("a folder"), result.renderAllFolder, result.error)) {
+            if (!result.error.isEmpty())
+                return result;
+        } else if (QString zoom;
+                   !optionsEnded && takeValue(arguments, i, QStringLiteral("--zoom"),
+                                              QStringLiteral("a percent"), zoom, result.error)) {
+            if (!result.error.isEmpty())
+                return result;
+            bool ok = false;
+            result.zoom = zoom.toInt(&ok);
+            if (!ok || !std::count(ViewZoom::kSteps.begin(), ViewZoom::kSteps.end(), result.zoom)) {
+                result.error =
+                    QStringLiteral("The zoom \"%1\" is not one of 25, 50, 100, 200 and 400.")
+                        .arg(zoom);
+                return result;
+            }
         } else if (!optionsEnded &&
                    takeValue(arguments, i, QStringLiteral("--data"), QStringLiteral("a folder"),
                              result.dataFolder, result.error)) {
@@ -70,7 +110,31 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             return result;
         }
     }
-    if (!result.generateFolder.isEmpty() && result.romPath.isEmpty())
+    const int modes = int(!result.generateFolder.isEmpty()) + int(result.recover) +
+                      int(result.listMaps) + int(!result.renderMap.isEmpty()) +
+                      int(!result.renderAllFolder.isEmpty()) + int(result.check);
+    const bool rendering = !result.renderMap.isEmpty() || !result.renderAllFolder.isEmpty();
+    if (modes > 1)
+        result.error = QStringLiteral("Only one of --generate-config, --recover, --list-maps, "
+                                      "--render, --render-all and --check can be given.");
+    else if (modes == 1 && !result.mapName.isEmpty() && result.generateFolder.isEmpty() &&
+             !result.recover)
+        result.error = QStringLiteral("The option --map opens a window; the commands without one "
+                                      "name their maps themselves.");
+    else if (result.json && !result.listMaps)
+        result.error = QStringLiteral("The option --json goes with --list-maps.");
+    else if ((result.events || result.grid || result.zoom != 100) && !rendering)
+        result.error = QStringLiteral("The options --events, --grid and --zoom go with --render "
+                                      "and --render-all.");
+    else if (!result.outFile.isEmpty() && result.renderMap.isEmpty())
+        result.error = QStringLiteral("The option --out goes with --render.");
+    else if (!result.renderMap.isEmpty() && result.outFile.isEmpty())
+        result.error = QStringLiteral("The option --render needs --out FILE.png.");
+    else if (rendering && result.romPath.isEmpty())
+        result.error = QStringLiteral("The options --render and --render-all need a ROM file.");
+    else if (result.check && result.romPath.isEmpty())
+        result.error = QStringLiteral("The option --check needs a ROM file.");
+    else if (!result.generateFolder.isEmpty() && result.romPath.isEmpty())
         result.error = QStringLiteral("The option --generate-config needs a ROM file.");
     else if (!result.generateFolder.isEmpty() && !result.mapName.isEmpty())
         result.error =
@@ -119,6 +183,11 @@ QString usageText() {
         "Usage: tarnwick [--data DIR] [--map NAME] [ROM]\n"
         "       tarnwick --generate-config OUTDIR ROM\n"
         "       tarnwick [--data DIR] --recover ROM\n"
+        "       tarnwick [--data DIR] --list-maps [--json]\n"
+        "       tarnwick [--data DIR] --render MAP --out FILE.png [--events] [--grid]\n"
+        "                [--zoom PERCENT] ROM\n"
+        "       tarnwick [--data DIR] --render-all DIR [--events] [--grid] [--zoom PERCENT] ROM\n"
+        "       tarnwick [--data DIR] --check ROM\n"
         "A map editor for Pokemon Gold and Silver ROM images.\n"
         "\n"
         "  ROM                     load this ROM file at start, as File/Load Rom... would\n"
@@ -131,8 +200,26 @@ QString usageText() {
         "  --recover               bring back the unsaved edits that a run which did not\n"
         "                          end left in ROM's crash journal, save ROM and exit,\n"
         "                          without a window\n"
+        "  --list-maps             print every category and its maps, a line each\n"
+        "                          (category, a tab, the map) and exit; --json prints\n"
+        "                          them as JSON with their records\n"
+        "  --render MAP --out FILE.png\n"
+        "                          draw the map as the map view does into FILE.png and exit\n"
+        "  --render-all DIR        draw every map into DIR/<map name>.png and exit\n"
+        "  --events, --grid, --zoom PERCENT\n"
+        "                          with --render and --render-all: the event view, the\n"
+        "                          grid, and 25, 50, 100 (the default), 200 or 400 percent\n"
+        "  --check                 check every map, tileset, event and encounter table of\n"
+        "                          the catalogue against ROM, a line for each that does\n"
+        "                          not fit, and exit (status 1 when any does not)\n"
         "  --help                  show this text and exit\n"
         "  --version               show the version and exit\n");
+}
+
+bool runsWithoutWindow(const CommandLine& commandLine) {
+    return !commandLine.generateFolder.isEmpty() || commandLine.recover || commandLine.listMaps ||
+           !commandLine.renderMap.isEmpty() || !commandLine.renderAllFolder.isEmpty() ||
+           commandLine.check;
 }
 
 } // namespace tarnwick

@@ -62,7 +62,7 @@ bool Editor::openRecentRom(const QString& path) {
     return true;
 }
 
-bool Editor::loadRomFile(const QString& path) {
+bool Editor::loadRomFile(const QString& path, bool tidy) {
     if (auto problem = rom_.loadFromFile(path)) {
         prompter_.error(*problem);
         return false;
@@ -74,8 +74,10 @@ bool Editor::loadRomFile(const QString& path) {
     romFileName_ = path;
     // A program killed in the instant its save put a file in place may have left the new
     // file's name beside it.
-    removeLeftoverTemporaries(path);
-    removeLeftoverTemporaries(Journal::pathFor(path));
+    if (tidy) {
+        removeLeftoverTemporaries(path);
+        removeLeftoverTemporaries(Journal::pathFor(path));
+    }
     savedBytes_ = rom_.bytes();
     savedSha256_.clear();
     romImageChanged_ = false;
@@ -202,6 +204,14 @@ void Editor::toggleStartMenuOption(int entry) {
         noteUnsavedWork();
     }
     loadStartMenuOptions();
+}
+
+void Editor::showGrid(bool on) {
+    grid_ = on;
+    if (mapTakesInput_) {
+        updateMap();
+        updateBlockPalette();
+    }
 }
 
 void Editor::toggleGrid() {

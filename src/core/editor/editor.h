@@ -65,7 +65,7 @@ public:
 
     Editor(Config& config, Prompter& prompter, QObject* parent = nullptr);
     // The history empties itself as it goes; nothing follows it then.
-    ~Editor() override { history_.disconnect(this); }
+    ~Editor() override;
 
     Config& config() { return config_; }
     Prompter& prompter() { return prompter_; }
@@ -77,8 +77,9 @@ public:
 
     // "Load Rom...": asks for a file and loads it. Returns true when a ROM was loaded.
     bool loadRom();
-    // Loads the named file as "Load Rom..." does after its dialog.
-    bool loadRomFile(const QString& path);
+    // Loads the named file as "Load Rom..." does after its dialog. `tidy`: names that a killed
+    // save left beside the ROM are removed (not by the commands that only read).
+    bool loadRomFile(const QString& path, bool tidy = true);
     // A ROM of the "Recent Roms" list: asks first when there is unsaved work, then loads it with
     // its remembered data folder as "Load Rom..." does. A file that is gone is said and taken
     // off the list.
@@ -104,6 +105,9 @@ public:
     // once, draws the palette and the map. Refuses (with a message, changing nothing) a map whose
     // values do not fit the editor or whose tile sheet cannot be read.
     bool chooseMap(const QString& name);
+    // Why choosing the named map would be refused for its values (size, tileset, offsets),
+    // without reading its tile sheet; nullopt when they fit.
+    std::optional<QString> mapProblem(const QString& name) const;
     // "Try" of the Try Map window: makes the memory at `startAddress` (hexadecimal digits) the
     // current map "Testing map", of the given size and tileset, without encounter data, by the
     // same road as a map change. An address that is not one to eight hexadecimal digits is
@@ -251,6 +255,8 @@ public:
     bool grid() const { return grid_; }
     // "Grid": inverts the setting, stores it and redraws.
     void toggleGrid();
+    // Shows the grid or not from now on without storing it (the commands that only read).
+    void showGrid(bool on);
 
     // "Free Memory": releases the block images of every tileset but the current one and returns
     // how many bytes they are counted as.
@@ -303,6 +309,28 @@ public:
     // Where the data folders of ROMs are remembered (the user's settings in the program).
     void setRomFolders(RomFolders* folders) { romFolders_ = folders ? folders : &ownRomFolders_; }
     RomFolders& romFolders() { return *romFolders_; }
+
+    // "Play Test" (F5): writes the ROM as "Save Rom" would into a temporary copy (never over the
+    // ROM file) and starts the emulator on it. For a Gold or Silver ROM whose current map record
+    // names its group and number, a new game in the copy starts on the map: at the step under
+    // `pixel` of the map view ("Play Test From Here"), else at the map's first warp, else at
+    // its centre. Otherwise the copy's start is left as it is and the status bar says why.
+    static const QString kDefaultEmulator;
+    static constexpr std::int64_t kSpawnOffset = 0x15319;
+    bool playTest(std::optional<QPoint> pixel = std::nullopt);
+    // The bytes a play test runs; `note` says where a new game starts, or why it was left.
+    QByteArray playTestBytes(std::optional<QPoint> pixel, QString& note) const;
+    // The emulator command: "%f" stands for the ROM copy (added at the end when absent).
+    QString emulatorCommand() const;
+    // "Emulator...": asks for the command and keeps it.
+    bool chooseEmulator();
+    // How a program is started (tests replace it); returns the system's reason on failure.
+    using Launcher =
+        std::function<std::optional<QString>(const QString& program, const QStringList& arguments)>;
+    void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
+    // The temporary copies made so far; removed when the editor goes.
+    const QStringList& playTestFiles() const { return playTestFiles_; }
+    void removePlayTestFiles();
 
     // The history of the current map: one undoable step per edit (a stroke, a drag, a field,
     // a slot, a randomizer run, a loaded map file). Emptied when another map becomes current,
@@ -513,6 +541,8 @@ private:
     std::optional<CellBlock> pasteBlock_;
     ViewZoom zoom_;
     bool dragging_ = false;
+    Launcher launcher_;
+    QStringList playTestFiles_;
     RomFolders ownRomFolders_;
     RomFolders* romFolders_ = &ownRomFolders_;
 };

@@ -98,6 +98,18 @@ void Editor::takeTilesetRecord(CurrentMap& map) const {
     map.tileSheetFile = tileset.tileSheetFile;
 }
 
+std::optional<QString> Editor::mapProblem(const QString& name) const {
+    CurrentMap map;
+    map.name = name;
+    const MapRecord record = config_.mapRecord(name);
+    map.startOffset = record.startOffset;
+    map.width = record.width;
+    map.height = record.height;
+    map.tileset = record.tileset;
+    takeTilesetRecord(map);
+    return checkMapValues(map);
+}
+
 bool Editor::chooseMap(const QString& name) {
     CurrentMap next;
     next.name = name;

@@ -104,14 +104,9 @@ bool Editor::savePicture(const QImage& picture) {
         prompter_.saveFileName({QString(), kPictureFilter, QStringLiteral("DIB"), QString()});
     if (!path)
         return false;
-    QByteArray bytes;
-    if (path->endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG");
-    } else {
-        bytes = encodeBitmap24(picture);
-    }
+    const QByteArray bytes = path->endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
+                                 ? encodePng(picture)
+                                 : encodeBitmap24(picture);
     if (auto problem = writeFileSafely(*path, bytes)) {
         prompter_.error(*problem);
         return false;

@@ -38,6 +38,15 @@ public:
     virtual std::optional<QString> folderName(const QString& title, const QString& startFolder) = 0;
     // Asks the desktop to open a document with its default application.
     virtual void openDocument(const QString& path) = 0;
+    // A line of text, offered as `initial`; nullopt when the user cancels. Without a window
+    // nobody answers.
+    virtual std::optional<QString> text(const QString& title, const QString& label,
+                                        const QString& initial) {
+        Q_UNUSED(title);
+        Q_UNUSED(label);
+        Q_UNUSED(initial);
+        return std::nullopt;
+    }
 
     // Convenience forms of message().
     void error(const QString& text) {

@@ -605,6 +605,8 @@ std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
             mapsIni.entry(
                 QStringLiteral("Comment"),
                 QStringLiteral("%1, group %2, map %3").arg(game).arg(map->group).arg(map->number));
+            mapsIni.entry(QStringLiteral("Group"), map->group);
+            mapsIni.entry(QStringLiteral("Number"), map->number);
             events.section(map->name);
             events.entry(QStringLiteral("Warps"), map->warpCount);
             events.entry(QStringLiteral("Singposts"), map->signpostCount);

@@ -1,5 +1,6 @@
 #include "core/pictures/bitmap_file.h"
 
+#include <QBuffer>
 #include <QtEndian>
 #include <cstring>
 
@@ -52,6 +53,14 @@ QByteArray encodeBitmap24(const QImage& picture) {
     for (int y = height - 1; y >= 0; --y, row += paddedRowBytes)
         std::memcpy(row, pixels.constScanLine(y), static_cast<size_t>(rowBytes));
     return file;
+}
+
+QByteArray encodePng(const QImage& picture, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG", quality);
+    return bytes;
 }
 
 } // namespace tarnwick

@@ -8,5 +8,8 @@ namespace tarnwick {
 // A Windows bitmap file of the picture: 24 bits per pixel, bottom-up rows padded to four bytes,
 // a 14-byte file header and a 40-byte information header, resolution 0, no colour table.
 QByteArray encodeBitmap24(const QImage& picture);
+// A PNG file of the picture in 24-bit colour; `quality` as Qt's writer takes it (-1 its
+// default; higher is quicker and larger).
+QByteArray encodePng(const QImage& picture, int quality = -1);
 
 } // namespace tarnwick

@@ -1,0 +1,302 @@
+#include "core/editor/headless_commands.h"
+
+#include "core/editor/console_prompter.h"
+#include "core/editor/editor.h"
+#include "core/pictures/bitmap_file.h"
+#include "core/pictures/tile_sheet.h"
+#include "core/rom/native_file_name.h"
+#include "core/rom/safe_file.h"
+#include "core/view/view_drawing.h"
+#include "core/view/view_zoom.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSet>
+#include <algorithm>
+
+namespace tarnwick {
+
+namespace {
+
+// A table of records is read by the game within one 16 KiB bank.
+constexpr std::int64_t kBankSize = 0x4000;
+
+// Every map the catalogue lists, once each (names ignore letter case, as sections do), with
+// the category that lists it first.
+QList<Config::MapPlace> catalogueMaps(const Config& config) {
+    QList<Config::MapPlace> maps;
+    QSet<QString> seen;
+    for (const QString& category : config.categories())
+        for (const QString& map : config.categoryMaps(category))
+            if (!map.isEmpty() && !seen.contains(map.toCaseFolded())) {
+                seen.insert(map.toCaseFolded());
+                maps.append({category, map});
+            }
+    return maps;
+}
+
+QString hexOffset(std::int64_t offset) {
+    return QString::number(offset, 16).toUpper();
+}
+
+// Quick to write for a whole catalogue; the pixels are the same at every level.
+constexpr int kFastPng = 90;
+
+// The picture as the view shows it at the zoom.
+QImage scaledPicture(const QImage& picture, int percent) {
+    if (percent == 100)
+        return picture;
+    const double scale = percent / 100.0;
+    QImage view(viewSize(picture.size(), scale), QImage::Format_RGB32);
+    view.fill(Qt::black);
+    QPainter painter(&view);
+    drawScaledPicture(painter, picture, view.rect(), scale);
+    return view;
+}
+
+// Writes the map's picture as a PNG file; returns why it could not.
+std::optional<QString> writeMapPicture(Editor& editor, const QString& map, const QString& path,
+                                       const RenderOptions& options) {
+    if (!editor.chooseMap(map))
+        return QStringLiteral("The map \"%1\" cannot be drawn.").arg(map);
+    const QImage& picture = options.events ? editor.eventPicture() : editor.mapPicture();
+    if (picture.isNull())
+        return QStringLiteral("The map \"%1\" has no cells, so there is no picture.").arg(map);
+    return writeFileSafely(path, encodePng(scaledPicture(picture, options.percent), kFastPng));
+}
+
+struct Session {
+    Config config;
+    ConsolePrompter prompter;
+    Editor editor;
+    Session(const QDir& folder, const Lines& out, const Lines& error)
+        : config(folder), prompter(out, error), editor(config, prompter) {}
+};
+
+} // namespace
+
+int listMapsCommand(const QDir& dataFolder, bool json, const Lines& out, const Lines&) {
+    Config config(dataFolder);
+    if (!json) {
+        for (const QString& category : config.categories())
+            for (const QString& map : config.categoryMaps(category))
+                out(category + QLatin1Char('\t') + map);
+        return 0;
+    }
+    QJsonArray maps;
+    const QStringList recorded = config.mapNames();
+    const QStringList withEvents = config.eventEntryNames();
+    const QStringList withEncounters = config.encounterEntryNames();
+    const auto listed = [](const QStringList& names, const QString& name) {
+        return names.contains(name, Qt::CaseInsensitive);
+    };
+    for (const QString& category : config.categories())
+        for (const QString& name : config.categoryMaps(category)) {
+            QJsonObject map{{QStringLiteral("name"), name}, {QStringLiteral("category"), category}};
+            if (listed(recorded, name)) {
+                const MapRecord record = config.mapRecord(name);
+                map.insert(QStringLiteral("startOffset"), record.startOffset);
+                map.insert(QStringLiteral("width"), record.width);
+                map.insert(QStringLiteral("height"), record.height);
+                map.insert(QStringLiteral("tileset"), record.tileset);
+            }
+            if (listed(withEvents, name)) {
+                const EventLocation events = config.eventLocation(name);
+                map.insert(QStringLiteral("warpOffset"), events.warpOffset);
+                map.insert(QStringLiteral("signpostOffset"), events.signpostOffset);
+                map.insert(QStringLiteral("peopleOffset"), events.personOffset);
+            }
+            if (listed(withEncounters, name))
+                map.insert(QStringLiteral("encounterOffset"), config.encounterAddress(name));
+            maps.append(map);
+        }
+    out(QString::fromUtf8(QJsonDocument(maps).toJson(QJsonDocument::Indented)).trimmed());
+    return 0;
+}
+
+int renderCommand(const QDir& dataFolder, const QString& romPath, const QString& map,
+                  const QString& outFile, const RenderOptions& options, const Lines& out,
+                  const Lines& error) {
+    Session session(dataFolder, out, error);
+    const std::optional<Config::MapPlace> place = session.config.findMap(map);
+    if (!place) {
+        error(QStringLiteral("No category of %1 lists the map \"%2\".")
+                  .arg(QDir::toNativeSeparators(session.config.mainIni().path()), map));
+        return 2;
+    }
+    if (fileKind(outFile) == FileKind::Folder || fileKind(outFile) == FileKind::Other) {
+        error(QStringLiteral("\"%1\" is not a file.").arg(displayFileName(outFile)));
+        return 2;
+    }
+    if (!session.editor.loadRomFile(romPath, false))
+        return 1;
+    session.editor.showGrid(options.grid);
+    if (auto problem = writeMapPicture(session.editor, place->map, outFile, options)) {
+        error(*problem);
+        return 1;
+    }
+    out(QStringLiteral("Wrote %1.").arg(displayFileName(outFile)));
+    return 0;
+}
+
+QString pictureFileName(const QString& map) {
+    QString name = map;
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("_");
+    return name + QStringLiteral(".png");
+}
+
+int renderAllCommand(const QDir& dataFolder, const QString& romPath, const QString& folder,
+                     const RenderOptions& options, const Lines& out, const Lines& error) {
+    if (fileKind(folder) == FileKind::RegularFile || fileKind(folder) == FileKind::Other) {
+        error(QStringLiteral("\"%1\" is not a folder.").arg(displayFileName(folder)));
+        return 2;
+    }
+    Session session(dataFolder, out, error);
+    if (!session.editor.loadRomFile(romPath, false))
+        return 1;
+    if (!QDir().mkpath(folder)) {
+        error(QStringLiteral("The folder \"%1\" cannot be made.").arg(displayFileName(folder)));
+        return 1;
+    }
+    session.editor.showGrid(options.grid);
+    const QList<Config::MapPlace> maps = catalogueMaps(session.config);
+    QSet<QString> written;
+    int failed = 0;
+    int done = 0;
+    for (const Config::MapPlace& place : maps) {
+        // Two names that differ only in characters a file name cannot hold get numbers.
+        QString file = pictureFileName(place.map);
+        for (int n = 2; written.contains(file.toCaseFolded()); ++n)
+            file = pictureFileName(QStringLiteral("%1 (%2)").arg(place.map).arg(n));
+        written.insert(file.toCaseFolded());
+        const QString path = QDir(folder).filePath(file);
+        ++done;
+        if (auto problem = writeMapPicture(session.editor, place.map, path, options)) {
+            error(QStringLiteral("[%1/%2] %3").arg(done).arg(maps.size()).arg(*problem));
+            ++failed;
+            continue;
+        }
+        out(QStringLiteral("[%1/%2] %3").arg(done).arg(maps.size()).arg(file));
+    }
+    out(QStringLiteral("Drew %1 of %2 maps into %3.")
+            .arg(maps.size() - failed)
+            .arg(maps.size())
+            .arg(QDir::toNativeSeparators(displayFileName(folder))));
+    return failed > 0 ? 1 : 0;
+}
+
+int checkCommand(const QDir& dataFolder, const QString& romPath, const Lines& out,
+                 const Lines& error) {
+    Session session(dataFolder, out, error);
+    Config& config = session.config;
+    if (!session.editor.loadRomFile(romPath, false))
+        return 1;
+    const RomImage& rom = session.editor.rom();
+    QStringList problems;
+    const auto past = [&rom](std::int64_t offset, std::int64_t length) {
+        return offset < 0 || length < 0 || offset + length > rom.size();
+    };
+
+    // The tilesets the maps use, each once.
+    QMap<int, QString> tilesets; // number -> first map using it
+    const QList<Config::MapPlace> maps = catalogueMaps(config);
+    const QStringList recorded = config.mapNames();
+    for (const Config::MapPlace& place : maps) {
+        const QString& name = place.map;
+        if (!recorded.contains(name, Qt::CaseInsensitive)) {
+            problems << QStringLiteral("%1: the category \"%2\" lists it, but Maps.Ini has no "
+                                       "record of it.")
+                            .arg(name, place.category);
+            continue;
+        }
+        if (auto problem = session.editor.mapProblem(name))
+            problems << *problem;
+        const MapRecord record = config.mapRecord(name);
+        if (BlockImageCache::validTileset(record.tileset) && !tilesets.contains(record.tileset))
+            tilesets.insert(record.tileset, name);
+
+        if (config.eventEntryNames().contains(name, Qt::CaseInsensitive)) {
+            const EventLocation location = config.eventLocation(name);
+            const struct {
+                EventKind kind;
+                const char* what;
+                std::int32_t count;
+                std::int32_t offset;
+            } tables[] = {
+                {EventKind::Warp, "warp", location.warpCount, location.warpOffset},
+                {EventKind::Signpost, "signpost", location.signpostCount, location.signpostOffset},
+                {EventKind::Person, "people", location.personCount, location.personOffset}};
+            for (const auto& table : tables) {
+                const std::int64_t bytes =
+                    std::int64_t{table.count} * EventTables::recordSize(table.kind);
+                if (table.count < 0 || table.count > EventTables::kMaxRecords)
+                    problems << QStringLiteral("%1: its %2 count %3 is outside 0 to %4.")
+                                    .arg(name, QLatin1String(table.what))
+                                    .arg(table.count)
+                                    .arg(EventTables::kMaxRecords);
+                else if (table.count > 0 && past(table.offset, bytes))
+                    problems << QStringLiteral("%1: its %2 table of %3 records at %4 runs past "
+                                               "the end of the ROM (%5 bytes).")
+                                    .arg(name, QLatin1String(table.what))
+                                    .arg(table.count)
+                                    .arg(hexOffset(table.offset))
+                                    .arg(rom.size());
+                else if (table.count > 0 && table.offset % kBankSize + bytes > kBankSize)
+                    problems << QStringLiteral("%1: its %2 table of %3 records at %4 runs past "
+                                               "the end of its bank.")
+                                    .arg(name, QLatin1String(table.what))
+                                    .arg(table.count)
+                                    .arg(hexOffset(table.offset));
+            }
+        }
+        const std::int32_t encounters = config.encounterAddress(name);
+        if (encounters != 0 && past(encounters, EncounterTables::kBytes))
+            problems << QStringLiteral("%1: its wild Pokémon table at %2 runs past the end of the "
+                                       "ROM (%3 bytes).")
+                            .arg(name, hexOffset(encounters))
+                            .arg(rom.size());
+    }
+
+    TileSheetCache sheets;
+    for (auto tileset = tilesets.cbegin(); tileset != tilesets.cend(); ++tileset) {
+        const TilesetRecord record = config.tilesetRecord(tileset.key());
+        const QString what = QStringLiteral("Tileset %1").arg(tileset.key());
+        if (!config.tilesetsIni().sectionNames().contains(QString::number(tileset.key()))) {
+            problems << QStringLiteral("%1: \"%2\" uses it, but Tilesets.ini has no record of it.")
+                            .arg(what, tileset.value());
+            continue;
+        }
+        if (record.blockCount >= 0 && record.blockCount < BlockImageCache::kSlotCount &&
+            past(record.blockTableOffset,
+                 std::int64_t{record.blockCount + 1} * BlockImageCache::kBlockTableEntrySize))
+            problems << QStringLiteral("%1: its block table of %2 blocks at %3 runs past the end "
+                                       "of the ROM (%4 bytes).")
+                            .arg(what)
+                            .arg(record.blockCount + 1)
+                            .arg(hexOffset(record.blockTableOffset))
+                            .arg(rom.size());
+        TileSheet sheet;
+        if (auto problem =
+                sheets.load(resolveDataPath(config.dataFolder(), record.tileSheetFile), sheet))
+            problems << what + QStringLiteral(": ") + *problem;
+    }
+
+    for (const QString& problem : std::as_const(problems))
+        error(problem);
+    out(QStringLiteral("Checked %1 maps and %2 tilesets: %3.")
+            .arg(maps.size())
+            .arg(tilesets.size())
+            .arg(problems.isEmpty() ? QStringLiteral("everything fits")
+                                    : QStringLiteral("%1 problems").arg(problems.size())));
+    return problems.isEmpty() ? 0 : 1;
+}
+
+} // namespace tarnwick
