@@ -50,7 +50,11 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     buildStatusBar();
     fillCategories();
 
-    connect(&editor_, &Editor::statusTextChanged, statusPanel0_, &QLabel::setText);
+    connect(&editor_, &Editor::statusTextChanged, statusPanel0_, [this](const QString& text) {
+        statusPanel0_->setText(text);
+        // A text longer than the panel can show is read whole in the tip.
+        statusPanel0_->setToolTip(text);
+    });
     connect(&editor_, &Editor::unsavedWorkChanged, this, &QWidget::setWindowModified);
     connect(&editor_, &Editor::romLoaded, this, &MainWindow::onRomLoaded);
     connect(&editor_, &Editor::startMenuOptionsChanged, this, &MainWindow::showStartMenuOptions);

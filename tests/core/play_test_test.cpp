@@ -89,7 +89,7 @@ TEST_F(PlayTestTest, TheCopyIsTheSavedRomStartingANewGameOnTheMap) {
     const EventRef warp{EventKind::Warp, 1};
     EXPECT_EQ(played.mid(Editor::kSpawnOffset, 4),
               spawn(1, 1, editor->events().x(warp), editor->events().y(warp)));
-    EXPECT_TRUE(editor->statusText().contains("its first warp"));
+    EXPECT_TRUE(editor->statusText().contains("from the first warp"));
 
     // From the step under the pointer: pixel (100, 40) is step (3, 1).
     ASSERT_TRUE(editor->playTest(QPoint(100, 40)));
@@ -125,7 +125,7 @@ TEST_F(PlayTestTest, WithoutGroupAndNumberOrGoldTheStartIsLeftAndSaid) {
     writeFile(QDir(folder.path()), "Maps.Ini", maps);
     ASSERT_TRUE(editor->chooseMap("ROUTE 29"));
     EXPECT_EQ(editor->playTestBytes(std::nullopt, note), gold.bytes());
-    EXPECT_TRUE(note.contains("names no map group and number")) << note.toStdString();
+    EXPECT_TRUE(note.contains("no map group and number")) << note.toStdString();
 
     // Another ROM: the bytes as they are.
     QByteArray other = gold.bytes();
@@ -133,7 +133,7 @@ TEST_F(PlayTestTest, WithoutGroupAndNumberOrGoldTheStartIsLeftAndSaid) {
     start(other);
     ASSERT_TRUE(editor->chooseMap("ROUTE 29"));
     EXPECT_EQ(editor->playTestBytes(std::nullopt, note), other);
-    EXPECT_TRUE(note.contains("not a Gold or Silver ROM")) << note.toStdString();
+    EXPECT_TRUE(note.contains("not Gold or Silver")) << note.toStdString();
 }
 
 TEST_F(PlayTestTest, TheEmulatorCommandIsASettingAndAMissingOneIsSaid) {

@@ -134,6 +134,24 @@ private Q_SLOTS:
         QCOMPARE(mapBox->size(), QSize(20 * 64, 27 * 64));
     }
 
+    void playTestRunsTheEmulatorOnACopy() {
+        QCOMPARE(main().menuAction("PlayTest1")->shortcut(), QKeySequence(Qt::Key_F5));
+        QStringList started;
+        editor().setLauncher([&started](const QString& program, const QStringList& arguments) {
+            started = QStringList{program} + arguments;
+            return std::optional<QString>();
+        });
+        prompter_->texts.push_back("sh -c true");
+        main().menuAction("Emulator1")->trigger();
+        main().menuAction("PlayTest1")->trigger();
+        QCOMPARE(started.size(), 4);
+        QVERIFY(started.last().endsWith("/game.gbc"));
+        QVERIFY(started.last() != editor().romFileName());
+        // Not a Gold or Silver ROM: the copy starts as the game does, and the status says so.
+        QCOMPARE(main().statusPanelText(0),
+                 QString("Play test: not Gold or Silver, the game starts as usual."));
+    }
+
     void altDragCopiesAndCtrlVPastesUnderThePointer() {
         main().menuAction("Zoom50")->trigger();
         auto* mapBox = child<QWidget>("MapBox");

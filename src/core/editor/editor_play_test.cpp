@@ -64,21 +64,17 @@ QByteArray Editor::playTestBytes(std::optional<QPoint> pixel, QString& note) con
     }
     QByteArray bytes = image.bytes();
     if (!hasMap_) {
-        note = QStringLiteral("Play test: no map is chosen, so a new game starts where it "
-                              "always does.");
+        note = QStringLiteral("Play test: no map chosen, the game starts as usual.");
         return bytes;
     }
     if (!std::holds_alternative<goldsilver::Identity>(goldsilver::identify(bytes))) {
-        note = QStringLiteral("Play test: this is not a Gold or Silver ROM, so a new game starts "
-                              "where it always does.");
+        note = QStringLiteral("Play test: not Gold or Silver, the game starts as usual.");
         return bytes;
     }
     const MapRecord record = config_.mapRecord(map_.name);
     if (map_.name == kTestingMap || record.group <= 0 || record.number <= 0 || record.group > 255 ||
         record.number > 255) {
-        note = QStringLiteral("Play test: the record of \"%1\" names no map group and number, so "
-                              "a new game starts where it always does.")
-                   .arg(map_.name);
+        note = QStringLiteral("Play test: no map group and number, the game starts as usual.");
         return bytes;
     }
     // In steps: two to a block each way.
@@ -89,7 +85,7 @@ QByteArray Editor::playTestBytes(std::optional<QPoint> pixel, QString& note) con
                step.x() < 256 && step.y() < 256;
     };
     QPoint step(map_.width, map_.height); // the centre
-    QString where = QStringLiteral("its centre");
+    QString where = QStringLiteral("the centre");
     const EventRef warp{EventKind::Warp, 1};
     if (pixel && inside(QPoint(pixel->x() / kStepPixels, pixel->y() / kStepPixels))) {
         step = QPoint(pixel->x() / kStepPixels, pixel->y() / kStepPixels);
@@ -97,20 +93,16 @@ QByteArray Editor::playTestBytes(std::optional<QPoint> pixel, QString& note) con
     } else if (events_.count(EventKind::Warp) > 0 &&
                inside(QPoint(events_.x(warp), events_.y(warp)))) {
         step = QPoint(events_.x(warp), events_.y(warp));
-        where = QStringLiteral("its first warp");
+        where = QStringLiteral("the first warp");
     }
     if (!inside(step) || bytes.size() < kSpawnOffset + 4) {
-        note =
-            QStringLiteral("Play test: \"%1\" has no step a new game can start on.").arg(map_.name);
+        note = QStringLiteral("Play test: no step to start on, the game starts as usual.");
         return bytes;
     }
     const char spawn[] = {static_cast<char>(record.group), static_cast<char>(record.number),
                           static_cast<char>(step.x()), static_cast<char>(step.y())};
     bytes.replace(kSpawnOffset, 4, spawn, 4);
-    note = QStringLiteral("Play test: a new game starts on %1 at %2 (x %3, y %4).")
-               .arg(map_.name, where)
-               .arg(step.x())
-               .arg(step.y());
+    note = QStringLiteral("Play test from %1 (x %2, y %3).").arg(where).arg(step.x()).arg(step.y());
     return bytes;
 }
 
