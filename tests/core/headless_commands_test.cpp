@@ -1,6 +1,7 @@
 // The commands without a window: list, render and check the catalogue.
 #include "core/editor/editor.h"
 #include "core/editor/headless_commands.h"
+#include "core/pictures/bitmap_file.h"
 #include "map_fixture.h"
 #include "scripted_prompter.h"
 
@@ -53,7 +54,10 @@ TEST(RenderCommand, EqualsSaveMapPicForEveryDemoMap) {
             const QString saved = QDir(out.path()).filePath(map + " saved.png");
             prompter.fileNames.push_back(saved);
             ASSERT_TRUE(editor.saveMapPicture());
-            EXPECT_EQ(QImage(rendered), QImage(saved));
+            // The same pixels, whatever colour format each file keeps them in.
+            const QImage picture = QImage(rendered).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_EQ(picture, QImage(saved).convertToFormat(QImage::Format_RGB32));
             ++maps;
         }
     EXPECT_EQ(maps, 7);
@@ -196,4 +200,16 @@ TEST(CheckCommand, FindsEveryBrokenRecordAndNothingInTheDemo) {
     EXPECT_FALSE(said.contains("\"Good\"") || said.contains("Good:")) << said.toStdString();
     EXPECT_EQ(lines.error.size(), 9) << said.toStdString();
     EXPECT_EQ(lines.out.last(), "Checked 10 maps and 3 tilesets: 9 problems.");
+}
+
+// The quick PNG keeps every pixel, with a colour table or (past 256 colours) without.
+TEST(RenderCommand, QuickPngKeepsEveryPixel) {
+    for (const int colours : {1, 256, 300}) {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        for (int i = 0; i < 40 * 30; ++i)
+            picture.setPixel(i % 40, i / 40, qRgb((i % colours) & 0xFF, (i % colours) >> 8, 7));
+        const QImage back = QImage::fromData(encodeSmallPng(picture), "PNG");
+        EXPECT_EQ(back.format() == QImage::Format_Indexed8, colours <= 256) << colours;
+        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), picture) << colours;
+    }
 }

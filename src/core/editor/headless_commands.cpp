@@ -16,7 +16,11 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
+#include <deque>
+#include <future>
+#include <variant>
 
 namespace tarnwick {
 
@@ -43,9 +47,6 @@ QString hexOffset(std::int64_t offset) {
     return QString::number(offset, 16).toUpper();
 }
 
-// Quick to write for a whole catalogue; the pixels are the same at every level.
-constexpr int kFastPng = 90;
-
 // The picture as the view shows it at the zoom.
 QImage scaledPicture(const QImage& picture, int percent) {
     if (percent == 100)
@@ -58,15 +59,20 @@ QImage scaledPicture(const QImage& picture, int percent) {
     return view;
 }
 
-// Writes the map's picture as a PNG file; returns why it could not.
-std::optional<QString> writeMapPicture(Editor& editor, const QString& map, const QString& path,
-                                       const RenderOptions& options) {
+// The map's picture as the view shows it, or why there is none.
+std::variant<QImage, QString> mapPicture(Editor& editor, const QString& map,
+                                         const RenderOptions& options) {
     if (!editor.chooseMap(map))
         return QStringLiteral("The map \"%1\" cannot be drawn.").arg(map);
     const QImage& picture = options.events ? editor.eventPicture() : editor.mapPicture();
     if (picture.isNull())
         return QStringLiteral("The map \"%1\" has no cells, so there is no picture.").arg(map);
-    return writeFileSafely(path, encodePng(scaledPicture(picture, options.percent), kFastPng));
+    return picture;
+}
+
+// Writes a picture as a PNG file at the zoom; returns why it could not.
+std::optional<QString> writePicture(const QImage& picture, int percent, const QString& path) {
+    return writeFileSafely(path, encodeSmallPng(scaledPicture(picture, percent)));
 }
 
 struct Session {
@@ -135,7 +141,12 @@ int renderCommand(const QDir& dataFolder, const QString& romPath, const QString&
     if (!session.editor.loadRomFile(romPath, false))
         return 1;
     session.editor.showGrid(options.grid);
-    if (auto problem = writeMapPicture(session.editor, place->map, outFile, options)) {
+    const auto picture = mapPicture(session.editor, place->map, options);
+    std::optional<QString> problem =
+        std::get_if<QString>(&picture)
+            ? std::get<QString>(picture)
+            : writePicture(std::get<QImage>(picture), options.percent, outFile);
+    if (problem) {
         error(*problem);
         return 1;
     }
@@ -171,6 +182,28 @@ int renderAllCommand(const QDir& dataFolder, const QString& romPath, const QStri
     QSet<QString> written;
     int failed = 0;
     int done = 0;
+    // The pictures are drawn here, one map after the other, and compressed and written by
+    // other threads meanwhile; the lines come in the catalogue's order.
+    struct Pending {
+        QString file;
+        std::future<std::optional<QString>> written;
+    };
+    std::deque<Pending> pending;
+    const auto report = [&](const QString& file, const std::optional<QString>& problem) {
+        ++done;
+        if (problem) {
+            error(QStringLiteral("[%1/%2] %3").arg(done).arg(maps.size()).arg(*problem));
+            ++failed;
+        } else {
+            out(QStringLiteral("[%1/%2] %3").arg(done).arg(maps.size()).arg(file));
+        }
+    };
+    const auto finishOldest = [&] {
+        Pending oldest = std::move(pending.front());
+        pending.pop_front();
+        report(oldest.file, oldest.written.get());
+    };
+    const int inFlight = std::max(2, QThread::idealThreadCount());
     for (const Config::MapPlace& place : maps) {
         // Two names that differ only in characters a file name cannot hold get numbers.
         QString file = pictureFileName(place.map);
@@ -178,14 +211,20 @@ int renderAllCommand(const QDir& dataFolder, const QString& romPath, const QStri
             file = pictureFileName(QStringLiteral("%1 (%2)").arg(place.map).arg(n));
         written.insert(file.toCaseFolded());
         const QString path = QDir(folder).filePath(file);
-        ++done;
-        if (auto problem = writeMapPicture(session.editor, place.map, path, options)) {
-            error(QStringLiteral("[%1/%2] %3").arg(done).arg(maps.size()).arg(*problem));
-            ++failed;
+        const auto picture = mapPicture(session.editor, place.map, options);
+        if (const QString* problem = std::get_if<QString>(&picture)) {
+            while (!pending.empty())
+                finishOldest();
+            report(file, *problem);
             continue;
         }
-        out(QStringLiteral("[%1/%2] %3").arg(done).arg(maps.size()).arg(file));
+        pending.push_back({file, std::async(std::launch::async, writePicture,
+                                            std::get<QImage>(picture), options.percent, path)});
+        while (int(pending.size()) >= inFlight)
+            finishOldest();
     }
+    while (!pending.empty())
+        finishOldest();
     out(QStringLiteral("Drew %1 of %2 maps into %3.")
             .arg(maps.size() - failed)
             .arg(maps.size())

@@ -1,6 +1,7 @@
 #include "core/pictures/bitmap_file.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QtEndian>
 #include <cstring>
 
@@ -53,6 +54,57 @@ QByteArray encodeBitmap24(const QImage& picture) {
     for (int y = height - 1; y >= 0; --y, row += paddedRowBytes)
         std::memcpy(row, pixels.constScanLine(y), static_cast<size_t>(rowBytes));
     return file;
+}
+
+namespace {
+
+// The picture with a colour table when it has at most 256 colours (map pictures have a few
+// dozen): a third of the bytes to filter and compress. A null image when it has more.
+QImage indexedCopy(const QImage& picture) {
+    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+    QImage indexed(source.size(), QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    QHash<QRgb, uchar> indices;
+    QRgb last = 0;
+    uchar lastIndex = 0;
+    bool haveLast = false;
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        uchar* to = indexed.scanLine(y);
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb colour = from[x] | 0xFF000000;
+            // Runs of one colour are the rule: the last one is looked up first.
+            if (!haveLast || colour != last) {
+                auto found = indices.constFind(colour);
+                if (found == indices.constEnd()) {
+                    if (colours.size() == 256)
+                        return QImage();
+                    found = indices.insert(colour, static_cast<uchar>(colours.size()));
+                    colours.append(colour);
+                }
+                last = colour;
+                lastIndex = *found;
+                haveLast = true;
+            }
+            to[x] = lastIndex;
+        }
+    }
+    indexed.setColorTable(colours);
+    return indexed;
+}
+
+} // namespace
+
+QByteArray encodeSmallPng(const QImage& picture) {
+    const QImage indexed = indexedCopy(picture);
+    if (indexed.isNull())
+        return encodePng(picture, 80);
+    QByteArray bytes;
+    bytes.reserve(indexed.sizeInBytes() / 8);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    indexed.save(&buffer, "PNG", 80);
+    return bytes;
 }
 
 QByteArray encodePng(const QImage& picture, int quality) {

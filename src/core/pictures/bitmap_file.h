@@ -11,5 +11,8 @@ QByteArray encodeBitmap24(const QImage& picture);
 // A PNG file of the picture in 24-bit colour; `quality` as Qt's writer takes it (-1 its
 // default; higher is quicker and larger).
 QByteArray encodePng(const QImage& picture, int quality = -1);
+// A PNG file of the same pixels, quick to write: with a colour table when the picture has at
+// most 256 colours, lightly compressed.
+QByteArray encodeSmallPng(const QImage& picture);
 
 } // namespace tarnwick
