@@ -1,5 +1,6 @@
 #include "gui/application_windows.h"
 
+#include "gui/accessibility.h"
 #include "gui/block_editor_window.h"
 #include "gui/event_dialogs.h"
 #include "gui/ini_editor_window.h"
@@ -14,6 +15,7 @@ namespace tarnwick {
 ApplicationWindows::ApplicationWindows(const QDir& dataFolder, Prompter* prompter,
                                        Secondary secondary)
     : config_(dataFolder) {
+    installViewAccessibility();
     editor_ = std::make_unique<Editor>(config_, prompter ? *prompter : desktopPrompter_);
     mainWindow_ = std::make_unique<MainWindow>(*editor_);
     desktopPrompter_.setOwner(mainWindow_.get());
@@ -48,6 +50,9 @@ void ApplicationWindows::createSecondaryWindows() {
     QObject::connect(&editor_->catalogue(), &CatalogueEditor::flagsChanged, people,
                      &PersonDialog::setFlagDescriptions);
     mainWindow_->setTryMapWindow(secondary_[6]);
+    describeByHints(mainWindow_.get());
+    for (QWidget* window : secondary_)
+        describeByHints(window);
 
     // A press on an event shows its dialog and hides the other two; an empty cell changes
     // neither. The dialog is shown without taking the focus, so that the drag goes on.

@@ -121,6 +121,7 @@ QGroupBox* EncounterPage::buildTimeOfDay(TimeOfDay time, QWidget* parent) {
 
     controls.slots = new QListWidget(controls.group);
     controls.slots->setObjectName(QString::fromLatin1(look.list));
+    controls.slots->setAccessibleName(QString::fromUtf8(look.caption) + QStringLiteral(" slots"));
     controls.slots->setStatusTip(QString::fromUtf8(look.hint));
     controls.slots->setItemDelegate(new GradientItemDelegate(look.start, controls.slots, kSlotEnd));
     controls.slots->setUniformItemSizes(true);

@@ -1,4 +1,6 @@
 #include "gui/event_dialogs.h"
+
+#include "gui/accessibility.h"
 #include "gui/number_field.h"
 
 #include "core/pictures/gradient.h"
@@ -60,6 +62,7 @@ QSpinBox* EventDialog::addSpin(const QString& objectName, const QString& label, 
         box->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     auto* caption = new QLabel(label, fields_);
     caption->setTextFormat(Qt::PlainText);
+    labelFor(caption, box);
     const int row = grid_->rowCount();
     grid_->addWidget(caption, row, 0);
     grid_->addWidget(box, row, 1);
@@ -148,6 +151,7 @@ PersonDialog::PersonDialog(Editor& editor, QWidget* owner)
     addRow(hidden_);
     auto* whenLabel = new QLabel(QStringLiteral("This people is shown/hidden when/if:"), fields_);
     whenLabel->setTextFormat(Qt::PlainText);
+    labelFor(whenLabel, when_);
     addRow(whenLabel);
     when_->setObjectName(QStringLiteral("WhenBox"));
     when_->setEnabled(false);
@@ -210,7 +214,9 @@ EventBuilderWindow::EventBuilderWindow(Editor& editor, QWidget* owner)
         box->setObjectName(objectName);
         box->setRange(0, EventTables::kMaxRecords);
         const int row = countGrid->rowCount();
-        countGrid->addWidget(new QLabel(label, countFrame), row, 0);
+        auto* caption = new QLabel(label, countFrame);
+        labelFor(caption, box);
+        countGrid->addWidget(caption, row, 0);
         countGrid->addWidget(box, row, 1);
         connect(box, &QSpinBox::valueChanged, this, &EventBuilderWindow::showBytesNeeded);
         return box;

@@ -6,6 +6,7 @@ namespace tarnwick {
 
 EventView::EventView(Editor& editor, QWidget* parent)
     : PictureView(editor, QStringLiteral("EventBox"), parent) {
+    setAccessibleName(QStringLiteral("Event view"));
     connect(&editor_, &Editor::eventPictureChanged, this, [this] {
         // A hidden view takes the picture when it is shown: asking for it draws it.
         if (isVisible())

@@ -1,4 +1,6 @@
 #include "gui/ini_editor_window.h"
+
+#include "gui/accessibility.h"
 #include "gui/number_field.h"
 
 #include <QClipboard>
@@ -49,7 +51,9 @@ QLabel* label(const QString& text, QWidget* parent) {
 // A caption and its field on the next row of a panel.
 void addLabelled(QGridLayout* grid, QWidget* panel, const QString& caption, QWidget* field) {
     const int at = grid->rowCount();
-    grid->addWidget(label(caption, panel), at, 0);
+    QLabel* name = label(caption, panel);
+    labelFor(name, field);
+    grid->addWidget(name, at, 0);
     grid->addWidget(field, at, 1);
 }
 
@@ -94,13 +98,17 @@ IniEditorWindow::IniEditorWindow(CatalogueEditor& editor, std::function<QStringL
     // Categories and their contents.
     QFrame* categoryPanel = panel(this);
     auto* categoryColumn = compact(new QVBoxLayout(categoryPanel));
-    categoryColumn->addWidget(label(QStringLiteral("Categorys:"), categoryPanel));
+    QLabel* categoriesLabel = label(QStringLiteral("Categorys:"), categoryPanel);
+    categoryColumn->addWidget(categoriesLabel);
     categories_ = addList(QStringLiteral("CategoryList"), 121, categoryPanel);
+    labelFor(categoriesLabel, categories_);
     categoryColumn->addWidget(categories_);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(label(QStringLiteral("Name:"), categoryPanel));
+    QLabel* categoryNameLabel = label(QStringLiteral("Name:"), categoryPanel);
+    nameRow->addWidget(categoryNameLabel);
     categoryName_ =
         addEdit(QStringLiteral("CategoryNameEdit"), 113, categoryPanel, kLongestCategory);
+    labelFor(categoryNameLabel, categoryName_);
     nameRow->addWidget(categoryName_);
     categoryColumn->addLayout(nameRow);
     auto* categoryButtons = new QHBoxLayout;
@@ -113,8 +121,10 @@ IniEditorWindow::IniEditorWindow(CatalogueEditor& editor, std::function<QStringL
                                          QStringLiteral("Delete"), categoryPanel,
                                          &CatalogueEditor::deleteCategory));
     categoryColumn->addLayout(categoryButtons);
-    categoryColumn->addWidget(label(QStringLiteral("Contents:"), categoryPanel));
+    QLabel* contentsLabel = label(QStringLiteral("Contents:"), categoryPanel);
+    categoryColumn->addWidget(contentsLabel);
     contents_ = addList(QStringLiteral("ContentsList"), 121, categoryPanel);
+    labelFor(contentsLabel, contents_);
     categoryColumn->addWidget(contents_);
     auto* contentButtons = new QHBoxLayout;
     contentButtons->addWidget(addButton(QStringLiteral("RemoveContentButton"),
@@ -128,8 +138,10 @@ IniEditorWindow::IniEditorWindow(CatalogueEditor& editor, std::function<QStringL
     // Map records.
     QFrame* mapPanel = panel(this);
     auto* mapGrid = compact(new QGridLayout(mapPanel));
-    mapGrid->addWidget(label(QStringLiteral("Maps:"), mapPanel), 0, 0, 1, 2);
+    QLabel* mapsLabel = label(QStringLiteral("Maps:"), mapPanel);
+    mapGrid->addWidget(mapsLabel, 0, 0, 1, 2);
     maps_ = addList(QStringLiteral("MapList"), 129, mapPanel);
+    labelFor(mapsLabel, maps_);
     mapGrid->addWidget(maps_, 1, 0, 1, 2);
     const auto addField = [mapGrid, mapPanel](const QString& caption, QWidget* field) {
         addLabelled(mapGrid, mapPanel, caption, field);
@@ -164,8 +176,10 @@ IniEditorWindow::IniEditorWindow(CatalogueEditor& editor, std::function<QStringL
     auto* eventColumn = new QVBoxLayout;
     QFrame* eventPanel = panel(this);
     auto* eventGrid = compact(new QGridLayout(eventPanel));
-    eventGrid->addWidget(label(QStringLiteral("Events:"), eventPanel), 0, 0, 1, 2);
+    QLabel* eventsLabel = label(QStringLiteral("Events:"), eventPanel);
+    eventGrid->addWidget(eventsLabel, 0, 0, 1, 2);
     events_ = addList(QStringLiteral("EventList"), 129, eventPanel);
+    labelFor(eventsLabel, events_);
     eventGrid->addWidget(events_, 1, 0, 1, 2);
     const auto addEventField = [eventGrid, eventPanel](const QString& caption, QWidget* field) {
         addLabelled(eventGrid, eventPanel, caption, field);
@@ -215,11 +229,15 @@ IniEditorWindow::IniEditorWindow(CatalogueEditor& editor, std::function<QStringL
     auto* rightColumn = new QVBoxLayout;
     QFrame* encounterPanel = panel(this);
     auto* encounterGrid = compact(new QGridLayout(encounterPanel));
-    encounterGrid->addWidget(label(QStringLiteral("Pok\u00E9mons:"), encounterPanel), 0, 0, 1, 3);
+    QLabel* encountersLabel = label(QStringLiteral("Pok\u00E9mons:"), encounterPanel);
+    encounterGrid->addWidget(encountersLabel, 0, 0, 1, 3);
     encounters_ = addList(QStringLiteral("PokemonList"), 105, encounterPanel);
+    labelFor(encountersLabel, encounters_);
     encounterGrid->addWidget(encounters_, 1, 0, 1, 3);
-    encounterGrid->addWidget(label(QStringLiteral("Address:"), encounterPanel), 2, 0);
+    QLabel* addressLabel = label(QStringLiteral("Address:"), encounterPanel);
+    encounterGrid->addWidget(addressLabel, 2, 0);
     encounterAddress_ = addEdit(QStringLiteral("PokemonAddress"), 105, encounterPanel);
+    labelFor(addressLabel, encounterAddress_);
     encounterGrid->addWidget(encounterAddress_, 2, 1, 1, 2);
     encounterGrid->addWidget(addButton(QStringLiteral("NewPokemonButton"), QStringLiteral(">>New"),
                                        encounterPanel, &CatalogueEditor::newEncounter),
@@ -234,11 +252,15 @@ IniEditorWindow::IniEditorWindow(CatalogueEditor& editor, std::function<QStringL
     rightColumn->addWidget(encounterPanel);
     QFrame* flagPanel = panel(this);
     auto* flagGrid = compact(new QGridLayout(flagPanel));
-    flagGrid->addWidget(label(QStringLiteral("Shown/Hidden:"), flagPanel), 0, 0, 1, 2);
+    QLabel* flagsLabel = label(QStringLiteral("Shown/Hidden:"), flagPanel);
+    flagGrid->addWidget(flagsLabel, 0, 0, 1, 2);
     flags_ = addList(QStringLiteral("ShowHideList"), 113, flagPanel);
+    labelFor(flagsLabel, flags_);
     flagGrid->addWidget(flags_, 1, 0, 1, 2);
-    flagGrid->addWidget(label(QStringLiteral("Description:"), flagPanel), 2, 0);
+    QLabel* descriptionLabel = label(QStringLiteral("Description:"), flagPanel);
+    flagGrid->addWidget(descriptionLabel, 2, 0);
     description_ = addEdit(QStringLiteral("ShowHideDescriptionEdit"), 89, flagPanel);
+    labelFor(descriptionLabel, description_);
     flagGrid->addWidget(description_, 2, 1);
     rightColumn->addWidget(flagPanel);
     row->addLayout(rightColumn);

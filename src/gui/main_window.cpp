@@ -461,8 +461,10 @@ void MainWindow::buildPages() {
     // Categories fade from red, maps from blue.
     mainBox_ = new GradientComboBox(QColor(255, 0, 0), panel);
     mainBox_->setObjectName(QStringLiteral("MainBox"));
+    mainBox_->setAccessibleName(QStringLiteral("Category"));
     subBox_ = new GradientComboBox(QColor(0, 0, 255), panel);
     subBox_->setObjectName(QStringLiteral("SubBox"));
+    subBox_->setAccessibleName(QStringLiteral("Map"));
     for (QComboBox* box : {mainBox_, subBox_}) {
         box->setFixedWidth(kListWidth);
         box->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "gui/map_view.h"
 
+#include "core/rom/hex_text.h"
 #include "core/view/view_drawing.h"
 
 #include <QContextMenuEvent>
@@ -61,10 +62,16 @@ QPoint PictureView::picturePoint(const QMouseEvent* event) const {
 MapView::MapView(Editor& editor, QWidget* parent)
     : PictureView(editor, QStringLiteral("MapBox"), parent) {
     setCursor(Qt::DragMoveCursor);
+    setAccessibleName(QStringLiteral("Map view"));
     connect(&editor_, &Editor::mapPictureChanged, this, &MapView::showPicture);
     connect(&editor_, &Editor::mapOverlayChanged, this, &MapView::showOverlays);
     connect(&editor_.zoom(), &ViewZoom::changed, this,
             [this] { overlayArea_ = mapOverlayArea(editor_, scale()); });
+}
+
+QString MapView::describePointed() const {
+    const std::optional<QPoint> cell = editor_.hoveredCell();
+    return cell ? editor_.describeCell(cell->x(), cell->y()) : QStringLiteral("No cell");
 }
 
 void MapView::showOverlays() {
@@ -135,6 +142,7 @@ void MapView::leaveEvent(QEvent* event) {
 BlockPaletteView::BlockPaletteView(Editor& editor, QWidget* parent)
     : QWidget(parent), editor_(editor) {
     setObjectName(QStringLiteral("BlockPalette"));
+    setAccessibleName(QStringLiteral("Block palette"));
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -144,6 +152,10 @@ BlockPaletteView::BlockPaletteView(Editor& editor, QWidget* parent)
         update();
     });
     connect(&editor_, &Editor::selectedBlockChanged, this, qOverload<>(&QWidget::update));
+}
+
+QString BlockPaletteView::describeChosen() const {
+    return QStringLiteral("Block %1 chosen").arg(hexText(editor_.selectedBlock(), 2));
 }
 
 int BlockPaletteView::blocks() const {

@@ -16,6 +16,8 @@ class PictureView : public QWidget {
     Q_OBJECT
 public:
     PictureView(Editor& editor, const QString& objectName, QWidget* parent);
+    // What the view shows under the pointer, in words (its accessible value).
+    virtual QString describePointed() const { return editor_.statusText(); }
 
 protected:
     virtual const QImage& picture() const = 0;
@@ -37,6 +39,7 @@ class MapView : public PictureView {
     Q_OBJECT
 public:
     explicit MapView(Editor& editor, QWidget* parent = nullptr);
+    QString describePointed() const override;
 
 protected:
     const QImage& picture() const override { return editor_.mapPicture(); }
@@ -62,6 +65,8 @@ public:
     // The room's width changed: as many columns as fit.
     void setRoomWidth(int width);
     int columns() const { return columns_; }
+    // The chosen block, in words (its accessible value).
+    QString describeChosen() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,4 +1,6 @@
 #include "gui/try_map_window.h"
+
+#include "gui/accessibility.h"
 #include "gui/number_field.h"
 
 #include <QGridLayout>
@@ -25,14 +27,18 @@ TryMapWindow::TryMapWindow(Editor& editor, QWidget* owner)
     grid->setSpacing(4);
     address_->setObjectName(QStringLiteral("Edit1"));
     address_->setFixedWidth(70);
-    grid->addWidget(new QLabel(QStringLiteral("Map Start Address:"), this), 0, 0);
+    auto* addressLabel = new QLabel(QStringLiteral("Map Start Address:"), this);
+    labelFor(addressLabel, address_);
+    grid->addWidget(addressLabel, 0, 0);
     grid->addWidget(address_, 0, 1, Qt::AlignRight);
     const auto addSpin = [this, grid](const char* objectName, const char* caption) {
         auto* spin = new NumberField(this);
         spin->setObjectName(QString::fromLatin1(objectName));
         spin->setRange(1, kLargest);
         const int row = grid->rowCount();
-        grid->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
+        auto* label = new QLabel(QString::fromLatin1(caption), this);
+        labelFor(label, spin);
+        grid->addWidget(label, row, 0);
         grid->addWidget(spin, row, 1, Qt::AlignRight);
         return spin;
     };

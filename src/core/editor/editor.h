@@ -143,6 +143,8 @@ public:
     // is one step; false outside the map or when nothing changes.
     bool fillRegion(int x, int y);
     bool replaceEverywhere(int x, int y);
+    // A cell of the map as the status bar names it: "X: 1 Y: 2 Block: 07 Offset: 1007".
+    QString describeCell(int column, int row) const;
     // The pointer left the map view: no cell is outlined.
     void mapMouseLeave();
     // The cell under the pointer on the map view (column, row), or nullopt.

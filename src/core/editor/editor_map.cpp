@@ -266,12 +266,17 @@ bool Editor::pointAtCell(int x, int y) {
     }
     cursorCell_ = row * map_.width + column;
     setHoveredCell(QPoint(column, row));
-    setStatusText(QStringLiteral("X: %1 Y: %2 Block: %3 Offset: %4")
-                      .arg(column)
-                      .arg(row)
-                      .arg(hexText(cells_.cell(cursorCell_), 2))
-                      .arg(hexText(std::int64_t{map_.startOffset} + cursorCell_, 2)));
+    setStatusText(describeCell(column, row));
     return true;
+}
+
+QString Editor::describeCell(int column, int row) const {
+    const int index = row * map_.width + column;
+    return QStringLiteral("X: %1 Y: %2 Block: %3 Offset: %4")
+        .arg(column)
+        .arg(row)
+        .arg(hexText(cells_.cell(index), 2))
+        .arg(hexText(std::int64_t{map_.startOffset} + index, 2));
 }
 
 void Editor::mapMouseMove(int x, int y) {
