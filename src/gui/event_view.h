@@ -16,6 +16,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The arrow keys move the step cursor (carrying a picked-up event), Space picks up or puts
+    // down the event there, Enter shows the selected event's dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintOverlays(QPainter& painter) override;
 
 private:
     bool pictureChanged_ = false;

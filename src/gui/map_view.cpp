@@ -4,6 +4,7 @@
 #include "core/view/view_drawing.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,6 +53,34 @@ void PictureView::paintEvent(QPaintEvent* event) {
     paintOverlays(painter);
 }
 
+void PictureView::keepInSight(const QRect& pictureArea) {
+    // The view lies in a scroll area's viewport.
+    QWidget* viewport = parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (!area)
+        return;
+    const QRect shown(
+        viewLength(pictureArea.left(), scale()), viewLength(pictureArea.top(), scale()),
+        viewLength(pictureArea.width(), scale()), viewLength(pictureArea.height(), scale()));
+    area->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 4,
+                        shown.height() / 2 + 4);
+}
+
+std::optional<QPoint> PictureView::arrowStep(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+        return QPoint(-1, 0);
+    case Qt::Key_Right:
+        return QPoint(1, 0);
+    case Qt::Key_Up:
+        return QPoint(0, -1);
+    case Qt::Key_Down:
+        return QPoint(0, 1);
+    default:
+        return std::nullopt;
+    }
+}
+
 QPoint PictureView::picturePoint(const QMouseEvent* event) const {
     const QPoint at = event->position().toPoint();
     if (scale() == 1.0)
@@ -63,6 +92,7 @@ MapView::MapView(Editor& editor, QWidget* parent)
     : PictureView(editor, QStringLiteral("MapBox"), parent) {
     setCursor(Qt::DragMoveCursor);
     setAccessibleName(QStringLiteral("Map view"));
+    setFocusPolicy(Qt::StrongFocus);
     connect(&editor_, &Editor::mapPictureChanged, this, &MapView::showPicture);
     connect(&editor_, &Editor::mapOverlayChanged, this, &MapView::showOverlays);
     connect(&editor_.zoom(), &ViewZoom::changed, this,
@@ -132,6 +162,20 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
 
 void MapView::mouseReleaseEvent(QMouseEvent*) {
     editor_.mapMouseRelease();
+}
+
+void MapView::keyPressEvent(QKeyEvent* event) {
+    if (const std::optional<QPoint> step = arrowStep(event)) {
+        editor_.moveMapCursor(step->x(), step->y());
+    } else if (event->key() == Qt::Key_Space) {
+        editor_.paintAtMapCursor();
+    } else {
+        PictureView::keyPressEvent(event);
+        return;
+    }
+    if (const std::optional<QPoint> cell = editor_.hoveredCell())
+        keepInSight(QRect(*cell * BlockImageCache::kBlockSize,
+                          QSize(BlockImageCache::kBlockSize, BlockImageCache::kBlockSize)));
 }
 
 void MapView::leaveEvent(QEvent* event) {

@@ -28,6 +28,10 @@ protected:
     virtual void paintOverlays(QPainter&) {}
     // The picture pixel under a mouse event.
     QPoint picturePoint(const QMouseEvent* event) const;
+    // Scrolls the view's scroll area so that this picture rectangle shows.
+    void keepInSight(const QRect& pictureArea);
+    // The arrow keys as a move of one cell, or nullopt for another key.
+    static std::optional<QPoint> arrowStep(const QKeyEvent* event);
     double scale() const { return editor_.zoom().scale(); }
 
     Editor& editor_;
@@ -48,6 +52,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // The arrow keys move the outlined cell, Space paints it.
+    void keyPressEvent(QKeyEvent* event) override;
     // Ctrl+right click or the menu key: "Play Test From Here" (a plain right click picks).
     void contextMenuEvent(QContextMenuEvent* event) override;
 

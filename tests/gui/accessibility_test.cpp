@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QFile>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -114,6 +115,47 @@ private Q_SLOTS:
         QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(5, 64 * 3 + 5));
         QCOMPARE(QAccessible::queryAccessibleInterface(palette)->text(QAccessible::Value),
                  QString("Block 04 chosen"));
+    }
+
+    // Without the mouse: paint a cell, move an event, save the ROM.
+    void theKeyboardAlonePaintsMovesAndSaves() {
+        QVERIFY(main().openMap("Town"));
+        QVERIFY(QTest::qWaitForWindowActive(&main()));
+        editor().paletteMousePress(64 * 4); // block 5
+        auto* map = child<QWidget>("MapBox");
+        map->setFocus();
+        QTest::keyClick(map, Qt::Key_Right);
+        QTest::keyClick(map, Qt::Key_Down);
+        QCOMPARE(editor().hoveredCell(), QPoint(1, 1));
+        QVERIFY(main().statusPanelText(0).startsWith("X: 1 Y: 1"));
+        QTest::keyClick(map, Qt::Key_Space);
+        QCOMPARE(editor().cells().cell(1 * 6 + 1), std::uint8_t(5));
+        QCOMPARE(editor().history().undoText(), QString("Paint"));
+
+        child<QTabWidget>("TabbedNotebook1")->setCurrentIndex(1);
+        auto* events = child<QWidget>("EventBox");
+        events->setFocus();
+        const EventRef warp{EventKind::Warp, 1};
+        const QPoint at(editor().events().x(warp), editor().events().y(warp));
+        for (int i = 0; i < at.x(); ++i)
+            QTest::keyClick(events, Qt::Key_Right);
+        for (int i = 0; i < at.y(); ++i)
+            QTest::keyClick(events, Qt::Key_Down);
+        QCOMPARE(editor().eventCursor(), at);
+        QTest::keyClick(events, Qt::Key_Space); // picked up
+        QCOMPARE(editor().selectedEvent().kind, EventKind::Warp);
+        const int across = at.x() > 0 ? -1 : 1;
+        QTest::keyClick(events, across < 0 ? Qt::Key_Left : Qt::Key_Right);
+        QTest::keyClick(events, Qt::Key_Space); // put down
+        QCOMPARE(editor().events().x(warp), at.x() + across);
+        QCOMPARE(editor().history().undoText(), QString("Move Warp 1"));
+        QTest::keyClick(events, Qt::Key_Return);
+        QVERIFY(windows_->secondaryWindows()[1]->isVisible()); // the warp's dialog
+
+        QTest::keyClick(events, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!editor().hasUnsavedWork());
+        const QByteArray saved = readFile(editor().romFileName());
+        QCOMPARE(std::uint8_t(saved[0x1000 + 7]), std::uint8_t(5));
     }
 };
 

@@ -145,6 +145,17 @@ public:
     bool replaceEverywhere(int x, int y);
     // A cell of the map as the status bar names it: "X: 1 Y: 2 Block: 07 Offset: 1007".
     QString describeCell(int column, int row) const;
+    // The keyboard on the map view: the arrow keys move the outlined cell (from the top-left
+    // cell when none is), Space paints it as a click does (one step).
+    void moveMapCursor(int columns, int rows);
+    void paintAtMapCursor();
+    // The keyboard on the event view: the arrow keys move a cursor over the steps; Space picks
+    // up the event on top there (selecting it, as a press does), the arrow keys then carry it,
+    // and Space again puts it down (one step); Enter shows the selected event's dialog.
+    QPoint eventCursor() const { return eventCursor_; }
+    void moveEventCursor(int columns, int rows);
+    void pickOrDropAtEventCursor();
+    void openSelectedEvent();
     // The pointer left the map view: no cell is outlined.
     void mapMouseLeave();
     // The cell under the pointer on the map view (column, row), or nullopt.
@@ -537,6 +548,7 @@ private:
     // Ends the cell tools (another map, another folder).
     void resetCellTools();
     std::optional<QPoint> hoveredCell_;
+    QPoint eventCursor_;
     bool selectingCells_ = false;
     QPoint selectionAnchor_;
     QRect cellSelection_;

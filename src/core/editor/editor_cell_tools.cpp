@@ -144,4 +144,53 @@ void Editor::cancelCellTool() {
     clearCellSelection();
 }
 
+void Editor::moveMapCursor(int columns, int rows) {
+    if (!mapTakesInput_ || map_.cellCount() == 0)
+        return;
+    const QPoint from = hoveredCell_.value_or(QPoint(0, 0));
+    const QPoint to(std::clamp(from.x() + columns, 0, map_.width - 1),
+                    std::clamp(from.y() + rows, 0, map_.height - 1));
+    // The middle of the cell, as the pointer would be.
+    mapMouseMove(to.x() * kBlockPixels + kBlockPixels / 2,
+                 to.y() * kBlockPixels + kBlockPixels / 2);
+}
+
+void Editor::paintAtMapCursor() {
+    if (!hoveredCell_)
+        moveMapCursor(0, 0);
+    if (!hoveredCell_)
+        return;
+    const int x = hoveredCell_->x() * kBlockPixels + kBlockPixels / 2;
+    const int y = hoveredCell_->y() * kBlockPixels + kBlockPixels / 2;
+    mapMousePress(x, y, MouseButton::Left);
+    mapMouseRelease();
+}
+
+void Editor::moveEventCursor(int columns, int rows) {
+    if (!hasMap_)
+        return;
+    constexpr int kStep = EventPicture::kCellPixels;
+    eventCursor_ =
+        QPoint(std::clamp(eventCursor_.x() + columns, 0, std::max(0, map_.width * 2 - 1)),
+               std::clamp(eventCursor_.y() + rows, 0, std::max(0, map_.height * 2 - 1)));
+    eventMouseMove(eventCursor_.x() * kStep + kStep / 2, eventCursor_.y() * kStep + kStep / 2);
+}
+
+void Editor::pickOrDropAtEventCursor() {
+    if (!hasMap_)
+        return;
+    if (eventDragging_) {
+        eventMouseRelease();
+        return;
+    }
+    constexpr int kStep = EventPicture::kCellPixels;
+    eventMousePress(eventCursor_.x() * kStep + kStep / 2, eventCursor_.y() * kStep + kStep / 2,
+                    MouseButton::Left);
+}
+
+void Editor::openSelectedEvent() {
+    if (hasMap_ && events_.exists(selectedEvent_))
+        Q_EMIT eventSelected(selectedEvent_);
+}
+
 } // namespace tarnwick
