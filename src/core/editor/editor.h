@@ -420,6 +420,8 @@ Q_SIGNALS:
 private:
     void setStatusText(const QString& text);
     std::optional<QString> checkMapValues(const CurrentMap& map) const;
+    // The named map as its records describe it.
+    CurrentMap recordedMap(const QString& name) const;
     // Reads the block count, block table offset and tile sheet of the map's tileset number.
     void takeTilesetRecord(CurrentMap& map) const;
     // The map change from the tile sheet on, after every check.

@@ -98,7 +98,7 @@ void Editor::takeTilesetRecord(CurrentMap& map) const {
     map.tileSheetFile = tileset.tileSheetFile;
 }
 
-std::optional<QString> Editor::mapProblem(const QString& name) const {
+CurrentMap Editor::recordedMap(const QString& name) const {
     CurrentMap map;
     map.name = name;
     const MapRecord record = config_.mapRecord(name);
@@ -106,21 +106,18 @@ std::optional<QString> Editor::mapProblem(const QString& name) const {
     map.width = record.width;
     map.height = record.height;
     map.tileset = record.tileset;
+    map.comment = record.comment;
     takeTilesetRecord(map);
-    return checkMapValues(map);
+    map.encounterAddress = config_.encounterAddress(name);
+    return map;
+}
+
+std::optional<QString> Editor::mapProblem(const QString& name) const {
+    return checkMapValues(recordedMap(name));
 }
 
 bool Editor::chooseMap(const QString& name) {
-    CurrentMap next;
-    next.name = name;
-    const MapRecord record = config_.mapRecord(name);
-    next.startOffset = record.startOffset;
-    next.width = record.width;
-    next.height = record.height;
-    next.tileset = record.tileset;
-    next.comment = record.comment;
-    takeTilesetRecord(next);
-    next.encounterAddress = config_.encounterAddress(name);
+    const CurrentMap next = recordedMap(name);
     // A map that cannot be shown is refused before any question about the current one.
     return makeCurrent(next, true, true);
 }

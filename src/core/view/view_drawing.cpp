@@ -16,6 +16,15 @@ QRect cellRect(QPoint cell, QSize size) {
     return QRect(cell, size);
 }
 
+// A dark line around `area` and a light one on `inner`, so that the outline shows on any block.
+void drawOutline(QPainter& painter, const QRect& area, const QRect& inner, const QPen& light) {
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 0, 0), 1));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    painter.setPen(light);
+    painter.drawRect(inner);
+}
+
 } // namespace
 
 int viewLength(int picture, double scale) {
@@ -95,13 +104,8 @@ void drawMapOverlays(QPainter& painter, const Editor& editor, double scale) {
         painter.drawRect(cellsInView(cellRect(*hovered, QSize(columns, rows)), kBlockPixels, scale)
                              .adjusted(1, 1, -1, -1));
     } else if (hovered) {
-        // Two lines, dark and light, so the outline shows on any block.
         const QRect area = cellsInView(cellRect(*hovered, QSize(1, 1)), kBlockPixels, scale);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor(0, 0, 0), 1));
-        painter.drawRect(area.adjusted(0, 0, -1, -1));
-        painter.setPen(QPen(QColor(255, 255, 255), 1));
-        painter.drawRect(area.adjusted(1, 1, -2, -2));
+        drawOutline(painter, area, area.adjusted(1, 1, -2, -2), QPen(QColor(255, 255, 255), 1));
     }
     painter.restore();
 }
@@ -126,11 +130,7 @@ void drawPaletteChoice(QPainter& painter, int block, int columns) {
     const QRect area((k % columns) * kBlockPixels, (k / columns) * kBlockPixels, kBlockPixels,
                      kBlockPixels);
     painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(0, 0, 0), 1));
-    painter.drawRect(area.adjusted(0, 0, -1, -1));
-    painter.setPen(QPen(QColor(255, 220, 0), 2));
-    painter.drawRect(area.adjusted(2, 2, -2, -2));
+    drawOutline(painter, area, area.adjusted(2, 2, -2, -2), QPen(QColor(255, 220, 0), 2));
     painter.restore();
 }
 
