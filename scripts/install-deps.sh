@@ -6,9 +6,13 @@ set -euo pipefail
 # clang and its runtime libraries build the libFuzzer targets.
 packages=(qt6-base-dev cmake ninja-build g++ libgtest-dev xvfb xauth fonts-dejavu-core clang
     libclang-rt-14-dev)
-if [[ "${1:-}" == "--with-benchmarks" ]]; then
-    packages+=(libbenchmark-dev)
-fi
+for option in "$@"; do
+    case "$option" in
+        --with-benchmarks) packages+=(libbenchmark-dev) ;;
+        # Building the Debian package and installing it into a clean root.
+        --with-packaging) packages+=(dpkg-dev debootstrap appstream desktop-file-utils) ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,3 +1,4 @@
+#include "core/config/program_folders.h"
 #include "core/config/rom_folders.h"
 #include "core/editor/command_line.h"
 #include "core/editor/headless_commands.h"
@@ -11,7 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -42,10 +45,36 @@ private:
     std::function<void()> then_;
 };
 
+// The program's demo and guide; an installed program copies its demo into the user's folder.
+tarnwick::ProgramFolders programFolders() {
+    const tarnwick::ProgramFolders folders = tarnwick::findProgramFolders(
+        QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (!folders.problem.isEmpty())
+        std::fprintf(stderr,
+                     "tarnwick: The demo could not be copied into your folder, so it is "
+                     "used where it was installed and cannot be saved there: %s\n",
+                     qPrintable(folders.problem));
+    return folders;
+}
+
+// The data folder: the one named, else the one remembered for the ROM, else the program's.
+QDir dataFolderFor(const tarnwick::CommandLine& commandLine, const tarnwick::RomFolders& romFolders,
+                   const tarnwick::ProgramFolders& program) {
+    QString folder = commandLine.dataFolder;
+    if (folder.isEmpty() && !commandLine.romPath.isEmpty())
+        folder = romFolders.folderFor(commandLine.romPath);
+    if (folder.isEmpty())
+        folder = program.dataFolder;
+    return QDir(QDir(folder).absolutePath());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     tarnwick::reserveHeapInHugePages();
+    // Names the user's folders (~/.local/share/Tarnwick) in windowed and headless runs alike.
+    QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
     // The command line is read before any window system is opened, so that --help and the
     // error messages also work without a display.
     // File names are taken as the system gives them, bytes that are not UTF-8 included.
@@ -82,12 +111,7 @@ int main(int argc, char* argv[]) {
         QGuiApplication application(argc, argv);
         QSettings settings(QStringLiteral("Tarnwick"), QStringLiteral("Tarnwick"));
         tarnwick::RomFolders romFolders(&settings);
-        QString folder = commandLine.dataFolder;
-        if (folder.isEmpty() && !commandLine.romPath.isEmpty())
-            folder = romFolders.folderFor(commandLine.romPath);
-        if (folder.isEmpty())
-            folder = QCoreApplication::applicationDirPath();
-        const QDir dataFolder(QDir(folder).absolutePath());
+        const QDir dataFolder = dataFolderFor(commandLine, romFolders, programFolders());
         const tarnwick::Lines out = [](const QString& line) {
             std::printf("%s\n", qPrintable(line));
         };
@@ -113,24 +137,29 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARNWICK_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TARNWICK_APP_ID),
+                                                 QIcon(QStringLiteral(":/tarnwick/tarnwick.png"))));
 
-    // The data folder: the one named, else the one remembered for the ROM, else the program's.
     QSettings settings(QStringLiteral("Tarnwick"), QStringLiteral("Tarnwick"));
     tarnwick::RomFolders romFolders(&settings);
-    QString folder = commandLine.dataFolder;
-    if (folder.isEmpty() && !commandLine.romPath.isEmpty())
-        folder = romFolders.folderFor(commandLine.romPath);
-    if (folder.isEmpty())
-        folder = QApplication::applicationDirPath();
-    const QDir dataFolder(folder);
-    tarnwick::ApplicationWindows windows(QDir(dataFolder.absolutePath()), nullptr,
+    const tarnwick::ProgramFolders program = programFolders();
+    tarnwick::CommandLine start = commandLine;
+    // The first start of an installed program, from the desktop menu, shows the demo rather
+    // than an empty window.
+    if (program.installed && start.romPath.isEmpty() && start.dataFolder.isEmpty() &&
+        romFolders.recentRoms().isEmpty())
+        start.romPath = program.demoRom;
+    tarnwick::ApplicationWindows windows(dataFolderFor(start, romFolders, program), nullptr,
                                          tarnwick::ApplicationWindows::Secondary::Later);
     windows.editor().setRomFolders(&romFolders);
-    if (!commandLine.mapName.isEmpty() && !windows.editor().config().findMap(commandLine.mapName)) {
+    if (!program.userGuide.isEmpty())
+        windows.editor().setUserGuide(program.userGuide);
+    if (!start.mapName.isEmpty() && !windows.editor().config().findMap(start.mapName)) {
         std::fprintf(
             stderr, "tarnwick: No category of %s lists the map \"%s\".\n",
             qPrintable(QDir::toNativeSeparators(windows.editor().config().mainIni().path())),
-            qPrintable(commandLine.mapName));
+            qPrintable(start.mapName));
         return 2;
     }
     QObject::connect(&windows.mainWindow(), &tarnwick::MainWindow::closed, &application,
@@ -138,13 +167,12 @@ int main(int argc, char* argv[]) {
     // Where the window was and how the views were zoomed when the program last closed.
     windows.mainWindow().restoreSettings();
     windows.mainWindow().show();
-    if (!commandLine.romPath.isEmpty() && windows.editor().loadRomFile(commandLine.romPath)) {
+    if (!start.romPath.isEmpty() && windows.editor().loadRomFile(start.romPath)) {
         // The remembered folder is already in use; a Gold or Silver ROM without a configuration
         // is offered one.
-        windows.editor().adoptDataFolder(commandLine.romPath, false);
+        windows.editor().adoptDataFolder(start.romPath, false);
         // The map named, else the one last shown with this ROM, else the folder's first.
-        const QString map =
-            commandLine.mapName.isEmpty() ? windows.editor().startMap() : commandLine.mapName;
+        const QString map = start.mapName.isEmpty() ? windows.editor().startMap() : start.mapName;
         if (!map.isEmpty() && !windows.editor().hasMap())
             windows.mainWindow().openMap(map);
         // Edits a crash left unsaved are offered back.
@@ -154,7 +182,7 @@ int main(int argc, char* argv[]) {
     // is first on screen, so that it shows sooner.
     new AfterFirstPaint(&windows.mainWindow(), [&windows] { windows.createSecondaryWindows(); });
     tarnwick::startup_probe::watchFirstPaint(
-        commandLine.mapName.isEmpty()
+        start.mapName.isEmpty()
             ? static_cast<QWidget*>(&windows.mainWindow())
             : windows.mainWindow().findChild<QWidget*>(QStringLiteral("MapBox")));
     return application.exec();

@@ -9,7 +9,9 @@
 // before it has been carried out; when the pixels read equal the widget's own rendering, the
 // probe prints
 //   startup-probe: <milliseconds> ms at <x>,<y> <width>x<height>
-// (the time since start and the part of the screen it checked) and quits the program.
+//   startup-probe: window "<caption>"
+// (the time since start, the part of the screen it checked, and the caption of the window, which
+// names the map shown) and quits the program.
 // TARNWICK_STARTUP_PROBE_HOLD=<milliseconds> keeps the program on screen that long before it
 // quits, for an outside screen grab to compare with.
 
@@ -103,6 +105,8 @@ private:
         done_ = true;
         std::printf("startup-probe: %.2f ms at %d,%d %dx%d\n", double(now - start_) / 1e6,
                     onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height());
+        std::printf("startup-probe: window \"%s\"\n",
+                    qPrintable(watched_->window()->windowTitle()));
         std::fflush(stdout);
         QTimer::singleShot(hold_, qApp, &QCoreApplication::quit);
     }

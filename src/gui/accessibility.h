@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QString>
+
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace tarnwick {
@@ -18,5 +22,20 @@ void labelFor(QLabel* label, QWidget* field);
 // Every control of the window with a hint (its status tip) and no accessible description is
 // described by the hint's long form.
 void describeByHints(QWidget* window);
+
+// Gives every item of the menu, and of its submenus, an Alt+letter of its own within its menu.
+void giveMnemonics(QMenu* menu);
+// The menu bar's titles and every menu under it. Returns the letters of the titles, which the
+// window's own controls must leave free.
+QString giveMnemonics(QMenuBar* bar);
+
+// Readies a window for the keyboard: its buttons, check boxes, tabs and labelled fields get
+// Alt+letters of their own (none of `taken`), and Tab goes through its controls in the order of
+// its layouts: a box layout's order, a grid's and a form's rows from left to right, into group
+// boxes, scroll areas, splitters and the pages of tabs and stacks.
+void prepareKeyboard(QWidget* window, const QString& taken = QString());
+
+// The window's controls that Tab reaches, in the order of its layouts.
+QList<QWidget*> controlsInLayoutOrder(QWidget* window);
 
 } // namespace tarnwick

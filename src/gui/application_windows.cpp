@@ -53,6 +53,10 @@ void ApplicationWindows::createSecondaryWindows() {
     describeByHints(mainWindow_.get());
     for (QWidget* window : secondary_)
         describeByHints(window);
+    // Alt+letters and the Tab order, once every page of every window is built.
+    prepareKeyboard(mainWindow_.get(), mainWindow_->menuLetters());
+    for (QWidget* window : secondary_)
+        prepareKeyboard(window);
 
     // A press on an event shows its dialog and hides the other two; an empty cell changes
     // neither. The dialog is shown without taking the focus, so that the drag goes on.

@@ -1,5 +1,7 @@
 #include "gui/main_window.h"
 
+#include "gui/accessibility.h"
+
 #include "core/config/hints.h"
 #include "core/rom/native_file_name.h"
 #include "core/rom/patches.h"
@@ -149,6 +151,7 @@ void MainWindow::fillRecentRoms() {
         editor_.romFolders().clearRecentRoms();
         fillRecentRoms();
     });
+    giveMnemonics(recentRoms_);
 }
 
 void MainWindow::showCurrentMapInLists() {
@@ -235,11 +238,11 @@ void MainWindow::buildMenu() {
     // The history of the current map; the captions name the step ("Undo Paint").
     QMenu* editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
     editMenu->setObjectName(QStringLiteral("Edit1"));
-    QAction* undo = editor_.history().createUndoAction(editMenu, QStringLiteral("Undo"));
+    QAction* undo = editor_.history().createUndoAction(editMenu, QStringLiteral("&Undo"));
     undo->setObjectName(QStringLiteral("Undo1"));
     undo->setShortcuts(QKeySequence::Undo);
     editMenu->addAction(undo);
-    QAction* redo = editor_.history().createRedoAction(editMenu, QStringLiteral("Redo"));
+    QAction* redo = editor_.history().createRedoAction(editMenu, QStringLiteral("&Redo"));
     redo->setObjectName(QStringLiteral("Redo1"));
     // Ctrl+Shift+Z and Ctrl+Y on every desktop.
     QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
@@ -353,6 +356,8 @@ void MainWindow::buildMenu() {
     connect(readMe, &QAction::triggered, &editor_, [this] { editor_.openReadMe(); });
     connect(addItem(help, QStringLiteral("About..."), QStringLiteral("About1")),
             &QAction::triggered, &editor_, [this] { editor_.showAbout(); });
+    // Alt+letter on every menu and item; the window's controls keep clear of the titles' letters.
+    menuLetters_ = giveMnemonics(menuBar());
 }
 
 void MainWindow::buildViewMenu() {
@@ -493,6 +498,9 @@ void MainWindow::buildPages() {
     mapScroll_->viewport()->installEventFilter(this);
     paletteScroll_ = new QScrollArea(mapSplitter_);
     paletteScroll_->setObjectName(QStringLiteral("ScrollBox2"));
+    // The views inside take the keyboard and keep their cursor in sight; the scroll areas
+    // around them are no extra stop for Tab.
+    paletteScroll_->setFocusPolicy(Qt::NoFocus);
     paletteScroll_->setMinimumWidth(kPaletteBoxWidth);
     paletteScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     palette_ = new BlockPaletteView(editor_);

@@ -45,6 +45,8 @@ public:
     // the editor's settings); nothing changes where none are kept.
     void restoreSettings();
     void saveSettings();
+    // The Alt+letters of the menu bar's titles, which the window's controls leave free.
+    const QString& menuLetters() const { return menuLetters_; }
 
 Q_SIGNALS:
     // The window was closed: the program ends, whatever other windows are open.
@@ -99,6 +101,7 @@ private:
     QLabel* sorryLabel_ = nullptr;
     EncounterPage* encounterPage_ = nullptr;
     class ZoomScrollArea* eventScroll_ = nullptr;
+    QString menuLetters_;
 };
 
 } // namespace tarnwick

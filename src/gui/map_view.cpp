@@ -1,8 +1,10 @@
 #include "gui/map_view.h"
 
+#include "core/pictures/map_picture.h"
 #include "core/rom/hex_text.h"
 #include "core/view/view_drawing.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -150,14 +152,22 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
         !event->modifiers().testFlag(Qt::ControlModifier))
         return;
     const QPoint at = event->pos();
-    const QPoint pixel = scale() == 1.0 ? at
-                                        : QPoint(ViewZoom::toPicture(at.x(), scale()),
-                                                 ViewZoom::toPicture(at.y(), scale()));
+    QPoint pixel = scale() == 1.0 ? at
+                                  : QPoint(ViewZoom::toPicture(at.x(), scale()),
+                                           ViewZoom::toPicture(at.y(), scale()));
+    QPoint menuAt = event->globalPos();
+    // From the keyboard (the Menu key, Shift+F10) the menu is about the cell cursor.
+    if (event->reason() != QContextMenuEvent::Mouse && editor_.hoveredCell()) {
+        const QPoint cell = *editor_.hoveredCell();
+        pixel = QPoint(cell.x() * kBlockPixels + kBlockPixels / 2,
+                       cell.y() * kBlockPixels + kBlockPixels / 2);
+        menuAt = mapToGlobal(QPoint(qRound(pixel.x() * scale()), qRound(pixel.y() * scale())));
+    }
     QMenu menu(this);
-    QAction* here = menu.addAction(QStringLiteral("Play Test From Here"));
+    QAction* here = menu.addAction(QStringLiteral("&Play Test From Here"));
     here->setObjectName(QStringLiteral("PlayTestFromHere1"));
     connect(here, &QAction::triggered, &editor_, [this, pixel] { editor_.playTest(pixel); });
-    menu.exec(event->globalPos());
+    menu.exec(menuAt);
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent*) {
@@ -190,6 +200,7 @@ BlockPaletteView::BlockPaletteView(Editor& editor, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
     setFixedSize(0, 0);
     connect(&editor_, &Editor::paletteChanged, this, [this] {
         followSize();
@@ -240,6 +251,56 @@ void BlockPaletteView::paintEvent(QPaintEvent* event) {
     drawPaletteChoice(painter, editor_.selectedBlock(), columns_);
 }
 
+void BlockPaletteView::keyPressEvent(QKeyEvent* event) {
+    const int size = BlockImageCache::kBlockSize;
+    const int shownRows = std::max(1, visibleRegion().boundingRect().height() / size);
+    const int page = shownRows * columns_;
+    int steps = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        steps = -1;
+        break;
+    case Qt::Key_Right:
+        steps = 1;
+        break;
+    case Qt::Key_Up:
+        steps = -columns_;
+        break;
+    case Qt::Key_Down:
+        steps = columns_;
+        break;
+    case Qt::Key_PageUp:
+        steps = -page;
+        break;
+    case Qt::Key_PageDown:
+        steps = page;
+        break;
+    case Qt::Key_Home:
+        steps = -blocks();
+        break;
+    case Qt::Key_End:
+        steps = blocks();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int row = editor_.stepSelectedBlock(steps);
+    if (row < 0)
+        return;
+    // The chosen block stays in sight in the scroll area around the palette.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            const QPoint centre =
+                mapTo(scroll->widget(), QPoint((row % columns_) * size + size / 2,
+                                               (row / columns_) * size + size / 2));
+            scroll->ensureVisible(centre.x(), centre.y(), size / 2, size / 2);
+            break;
+        }
+    QAccessibleValueChangeEvent changed(this, describeChosen());
+    QAccessible::updateAccessibility(&changed);
+}
+
 void BlockPaletteView::mouseMoveEvent(QMouseEvent* event) {
     editor_.paletteMouseMove(
         PaletteLayout::toPicture(event->position().toPoint(), blocks(), columns_).y());
@@ -250,8 +311,10 @@ void BlockPaletteView::mousePressEvent(QMouseEvent* event) {
         PaletteLayout::toPicture(event->position().toPoint(), blocks(), columns_).y());
 }
 
-ZoomScrollArea::ZoomScrollArea(ViewZoom& zoom, QWidget* parent)
-    : QScrollArea(parent), zoom_(zoom) {}
+ZoomScrollArea::ZoomScrollArea(ViewZoom& zoom, QWidget* parent) : QScrollArea(parent), zoom_(zoom) {
+    // The view inside takes the keyboard and keeps its cursor in sight.
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void ZoomScrollArea::zoomAbout(QPoint anchor, const std::function<void()>& zoom) {
     const double before = zoom_.scale();

@@ -76,6 +76,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Arrow keys, Page Up and Down, Home and End choose another block.
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 

@@ -1,11 +1,16 @@
 // Every control of every window has a name that assistive technology (a screen reader, any
 // automation) can read, and the views report the cell under the pointer as their value.
 
+#include "core/view/mnemonics.h"
 #include "window_fixture.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -52,6 +57,58 @@ void unnamed(QAccessibleInterface* item, QStringList& problems) {
         problems << describe(item);
     for (int i = 0; i < item->childCount(); ++i)
         unnamed(item->child(i), problems);
+}
+
+// The Alt+letters of a menu's items, checked to be there and of their own; then its submenus'.
+void menuLetters(QMenu* menu, const QString& where, QStringList& problems) {
+    QString letters;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QString item = where + QStringLiteral(" > ") + withoutMnemonic(action->text());
+        const QChar letter = mnemonicOf(action->text());
+        if (letter.isNull())
+            problems << item + QStringLiteral(": no Alt+letter");
+        else if (letters.contains(letter))
+            problems << item + QStringLiteral(": Alt+%1 taken twice").arg(letter);
+        letters += letter;
+        if (action->menu())
+            menuLetters(action->menu(), item, problems);
+    }
+}
+
+// The captions a window's controls show, each with whether it labels a field: buttons, check
+// boxes, tabs and labels of fields.
+QList<std::pair<QString, bool>> controlCaptions(QWidget* window) {
+    QList<std::pair<QString, bool>> captions;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (child->window() != window)
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(child);
+            button && !button->text().isEmpty())
+            captions.append({button->text(), false});
+        else if (auto* label = qobject_cast<QLabel*>(child); label && label->buddy())
+            captions.append({label->text(), true});
+        else if (auto* tabs = qobject_cast<QTabWidget*>(child))
+            for (int i = 0; i < tabs->count(); ++i)
+                captions.append({tabs->tabText(i), false});
+    }
+    return captions;
+}
+
+// The controls Tab should reach in a shown window.
+QList<QWidget*> tabStops(QWidget* window) {
+    QList<QWidget*> stops;
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (child->window() == window && child->isVisible() && child->isEnabled() &&
+            (child->focusPolicy() & Qt::TabFocus) && !child->focusProxy())
+            stops << child;
+    return stops;
+}
+
+QString name(QWidget* widget) {
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(widget->metaObject()->className()),
+                                       widget->objectName());
 }
 
 } // namespace
@@ -103,6 +160,105 @@ private Q_SLOTS:
                  QString::fromUtf8("Pokémon's level"));
     }
 
+    void everyMenuItemAndControlHasAnAltLetterOfItsOwn() {
+        QVERIFY(main().openMap("Town"));
+        QStringList problems;
+        QString titles;
+        for (QAction* title : main().menuBar()->actions()) {
+            titles += mnemonicOf(title->text());
+            menuLetters(title->menu(), withoutMnemonic(title->text()), problems);
+        }
+        QCOMPARE(titles, QString("fevsth"));
+        QList<QWidget*> windows{&main()};
+        for (QWidget* window : windows_->secondaryWindows())
+            windows << window;
+        for (QWidget* window : windows) {
+            // The main window's own letters leave the menu titles' free. Buttons, check boxes
+            // and tabs all have one; so do the labels of fields, as far as letters go. Controls
+            // of the same words share theirs, as Alt+letter then goes from one to the next.
+            QString letters = window == &main() ? titles : QString();
+            QStringList shown;
+            for (const auto& [caption, isLabel] : controlCaptions(window)) {
+                const QChar letter = mnemonicOf(caption);
+                const QString where = window->objectName() + QStringLiteral(": ") + caption;
+                if (letter.isNull() && !isLabel)
+                    problems << where + QStringLiteral(": no Alt+letter");
+                if (letter.isNull() || shown.contains(withoutMnemonic(caption)))
+                    continue;
+                if (letters.contains(letter))
+                    problems << where + QStringLiteral(": Alt+%1 taken twice").arg(letter);
+                letters += letter;
+                shown << withoutMnemonic(caption);
+            }
+        }
+        if (!problems.isEmpty())
+            QFAIL(qPrintable(problems.join('\n')));
+
+        // Alt+letter of a tab shows its page.
+        main().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main()));
+        auto* pages = child<QTabWidget>("TabbedNotebook1");
+        QTest::keyClick(&main(), mnemonicOf(pages->tabText(1)).toLatin1(), Qt::AltModifier);
+        QCOMPARE(pages->currentIndex(), 1);
+    }
+
+    // Tab reaches every control of every window once, in the order of the window's layout: it
+    // never goes back up and to the left.
+    void tabGoesThroughEveryControlInLayoutOrder() {
+        QVERIFY(main().openMap("Town"));
+        QStringList problems;
+        const auto check = [&](QWidget* window, const QString& what) {
+            window->show();
+            QApplication::setActiveWindow(window);
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            // A dialog of no event has every field off, and nothing to reach.
+            const QList<QWidget*> stops = tabStops(window);
+            if (stops.isEmpty())
+                return;
+            stops.first()->setFocus(Qt::TabFocusReason);
+            QList<QWidget*> visited{window->focusWidget()};
+            for (int i = 0; i < 2 * stops.size() + 2; ++i) {
+                QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+                if (window->focusWidget() == visited.first())
+                    break;
+                visited << window->focusWidget();
+            }
+            for (QWidget* stop : stops)
+                if (!visited.contains(stop))
+                    problems << what + QStringLiteral(": Tab never reaches ") + name(stop);
+            // Once round: one step back to the start, from the last control to the first.
+            QStringList back;
+            for (qsizetype i = 0; i < visited.size(); ++i) {
+                QWidget* from = visited[i];
+                QWidget* to = visited[(i + 1) % visited.size()];
+                const QRect a(from->mapToGlobal(QPoint(0, 0)), from->size());
+                const QRect b(to->mapToGlobal(QPoint(0, 0)), to->size());
+                if (b.bottom() < a.top() && b.right() < a.left())
+                    back << name(from) + QStringLiteral(" to ") + name(to);
+            }
+            if (back.size() > 1)
+                problems << what + QStringLiteral(": Tab goes back ") + back.join(", ");
+        };
+        auto* pages = child<QTabWidget>("TabbedNotebook1");
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            check(&main(), QStringLiteral("Main window, page %1").arg(page + 1));
+        }
+        // The warp's dialog shows its fields once the warp is selected; a dialog of no event
+        // has nothing to reach.
+        pages->setCurrentIndex(1);
+        const EventRef warp{EventKind::Warp, 1};
+        editor().eventMousePress(editor().events().x(warp) * 32 + 4,
+                                 editor().events().y(warp) * 32 + 4, Editor::MouseButton::Left);
+        editor().eventMouseRelease();
+        for (QWidget* window : windows_->secondaryWindows()) {
+            check(window, window->objectName());
+            window->hide();
+        }
+        if (!problems.isEmpty())
+            QFAIL(qPrintable(problems.join('\n')));
+    }
+
     void theViewsSayTheCellAndTheBlockUnderThePointer() {
         QVERIFY(main().openMap("Town"));
         auto* map = child<QWidget>("MapBox");
@@ -121,9 +277,21 @@ private Q_SLOTS:
     void theKeyboardAlonePaintsMovesAndSaves() {
         QVERIFY(main().openMap("Town"));
         QVERIFY(QTest::qWaitForWindowActive(&main()));
-        editor().paletteMousePress(64 * 4); // block 5
+        // The palette: Home, End and the arrows choose the block; Shift+Tab goes to the map.
+        auto* palette = child<QWidget>("BlockPalette");
+        palette->setFocus();
+        QTest::keyClick(palette, Qt::Key_End);
+        QCOMPARE(editor().selectedBlock(), 10);
+        QTest::keyClick(palette, Qt::Key_Home);
+        QCOMPARE(editor().selectedBlock(), 1);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(palette, Qt::Key_Down);
+        QCOMPARE(editor().selectedBlock(), 5);
+        QCOMPARE(QAccessible::queryAccessibleInterface(palette)->text(QAccessible::Value),
+                 QString("Block 05 chosen"));
+        QTest::keyClick(palette, Qt::Key_Backtab);
         auto* map = child<QWidget>("MapBox");
-        map->setFocus();
+        QCOMPARE(QApplication::focusWidget(), map);
         QTest::keyClick(map, Qt::Key_Right);
         QTest::keyClick(map, Qt::Key_Down);
         QCOMPARE(editor().hoveredCell(), QPoint(1, 1));

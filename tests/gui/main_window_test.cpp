@@ -1,4 +1,5 @@
 #include "core/rom/patches.h"
+#include "core/view/mnemonics.h"
 #include "gold_silver_fixture.h"
 #include "gui/application_windows.h"
 #include "rom_fixture.h"
@@ -32,7 +33,7 @@ private:
         QStringList result;
         for (QAction* action : menu->actions())
             if (!action->isSeparator())
-                result << action->text();
+                result << withoutMnemonic(action->text());
         return result;
     }
 
@@ -109,9 +110,9 @@ private Q_SLOTS:
 
         auto* pages = main.findChild<QTabWidget*>("TabbedNotebook1");
         QCOMPARE(pages->count(), 3);
-        QCOMPARE(pages->tabText(0), QString("Map"));
-        QCOMPARE(pages->tabText(1), QString("Events"));
-        QCOMPARE(pages->tabText(2), QString::fromUtf8("Wild Pokémons"));
+        QCOMPARE(withoutMnemonic(pages->tabText(0)), QString("Map"));
+        QCOMPARE(withoutMnemonic(pages->tabText(1)), QString("Events"));
+        QCOMPARE(withoutMnemonic(pages->tabText(2)), QString::fromUtf8("Wild Pokémons"));
         QCOMPARE(main.findChild<QLabel*>("SorryLabel")->text(),
                  QString("Sorry events for this map haven't found yet."));
         QCOMPARE(

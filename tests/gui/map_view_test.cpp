@@ -1,3 +1,4 @@
+#include "core/view/mnemonics.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -180,13 +181,13 @@ private Q_SLOTS:
         QTest::mousePress(mapBox, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseMove(mapBox, QPoint(64 + 10, 10));
         QTest::mouseRelease(mapBox, Qt::LeftButton, {}, QPoint(64 + 10, 10));
-        QCOMPARE(undo->text(), QString("Undo Paint"));
+        QCOMPARE(withoutMnemonic(undo->text()), QString("Undo Paint"));
         QVERIFY(main().isWindowModified());
         QCOMPARE(main().windowHandle()->title(), QString("Tarnwick - Town*"));
         undo->trigger();
         QVERIFY(!main().isWindowModified());
         QCOMPARE(main().windowHandle()->title(), QString("Tarnwick - Town"));
-        QCOMPARE(redo->text(), QString("Redo Paint"));
+        QCOMPARE(withoutMnemonic(redo->text()), QString("Redo Paint"));
         redo->trigger();
 
         // Another map: asked; Cancel keeps the map and the list's selection.
@@ -213,11 +214,11 @@ private Q_SLOTS:
                           QPoint(64 + 10, 10));
         QCOMPARE(editor().cells().cell(1), std::uint8_t(21));
         QCOMPARE(editor().cells().cell(2), std::uint8_t(2));
-        QCOMPARE(main().menuAction("Undo1")->text(), QString("Undo Fill"));
+        QCOMPARE(withoutMnemonic(main().menuAction("Undo1")->text()), QString("Undo Fill"));
         QTest::mouseClick(child<QWidget>("MapBox"), Qt::LeftButton,
                           Qt::ControlModifier | Qt::ShiftModifier, QPoint(2 * 64 + 10, 10));
         QCOMPARE(editor().cells().cell(2), std::uint8_t(21));
-        QCOMPARE(main().menuAction("Undo1")->text(), QString("Undo Replace"));
+        QCOMPARE(withoutMnemonic(main().menuAction("Undo1")->text()), QString("Undo Replace"));
 
         const std::pair<const char*, QKeySequence> keys[] = {
             {"LoadRom1", QKeySequence(Qt::CTRL | Qt::Key_O)},

@@ -1,3 +1,4 @@
+#include "core/view/mnemonics.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QTest::mouseClick(mapBox, Qt::LeftButton, {}, QPoint(19 * 32 + 3, 26 * 32 + 3));
         QVERIFY(!editor().pasting());
         QCOMPARE(editor().cells().cell(26 * 20 + 19), std::uint8_t(0x16));
-        QCOMPARE(main().menuAction("Undo1")->text(), QString("Undo Paste"));
+        QCOMPARE(withoutMnemonic(main().menuAction("Undo1")->text()), QString("Undo Paste"));
         main().menuAction("Undo1")->trigger();
         QCOMPARE(editor().cells().cell(26 * 20 + 19), std::uint8_t((26 * 20 + 19) % 30 + 1));
 

@@ -191,6 +191,10 @@ public:
     // Mouse on the block palette, in its pixels.
     void paletteMousePress(int y);
     void paletteMouseMove(int y);
+    // The keyboard on the palette: chooses the block `steps` blocks after (or before) the chosen
+    // one, within the palette's blocks, and says which in the status bar. Returns the palette
+    // row of the block now chosen, or -1 when there is no palette.
+    int stepSelectedBlock(int steps);
 
     // The Ini editor's lists, fields and operations.
     CatalogueEditor& catalogue() { return catalogue_; }
@@ -279,6 +283,9 @@ public:
     // "About...", "Read Me...".
     void showAbout();
     void openReadMe();
+    // The program's own guide, opened when the data folder has none (by default ReadMe.txt
+    // beside the executable).
+    void setUserGuide(const QString& path) { userGuide_ = path; }
     static QString aboutText();
     // The block editor: "Block Editor..." opens it on block 0 of the current tileset ("Load
     // tileset first!" before any map); a press on its block list chooses a block, on the tile
@@ -561,6 +568,7 @@ private:
     QStringList playTestFiles_;
     RomFolders ownRomFolders_;
     RomFolders* romFolders_ = &ownRomFolders_;
+    QString userGuide_;
 };
 
 } // namespace tarnwick

@@ -1,10 +1,13 @@
 // The data folder: generating a configuration from a Gold or Silver ROM and switching to it.
 
 #include "core/editor/editor.h"
+
+#include "core/config/program_folders.h"
 #include "core/generator/config_generator.h"
 #include "core/rom/native_file_name.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace tarnwick {
 
@@ -13,11 +16,11 @@ const QString Editor::kGenerateTitle = QStringLiteral("Generate Configuration fr
 namespace {
 
 // The folder a ROM's own configuration goes to: "<ROM file name>.tarnwick" beside it.
+// Beside the ROM, or in the user's data folder when the ROM's folder cannot be written.
 QString folderBeside(const QString& romPath) {
-    const QFileInfo rom(romPath);
     // A folder Qt can open, whatever bytes the ROM's own name holds.
-    return displayFileName(
-        rom.absoluteDir().filePath(rom.fileName() + QStringLiteral(".tarnwick")));
+    return displayFileName(configurationFolderFor(
+        romPath, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
 }
 
 } // namespace

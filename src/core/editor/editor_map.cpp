@@ -381,6 +381,18 @@ void Editor::paletteMousePress(int y) {
     setSelectedBlock(y / BlockImageCache::kBlockSize + 1);
 }
 
+int Editor::stepSelectedBlock(int steps) {
+    const int blocks = paletteSize_.height() / BlockImageCache::kBlockSize;
+    if (blocks <= 0)
+        return -1;
+    // Nothing chosen yet: the first step lands on the first block.
+    const int from = selectedBlock_ < 1 ? 1 - std::min(steps, 1) : selectedBlock_;
+    const int row = std::clamp(from + steps, 1, blocks) - 1;
+    paletteMousePress(row * BlockImageCache::kBlockSize);
+    paletteMouseMove(row * BlockImageCache::kBlockSize);
+    return row;
+}
+
 void Editor::paletteMouseMove(int y) {
     if (y < 0 || y >= paletteSize_.height())
         return;

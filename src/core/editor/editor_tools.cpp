@@ -95,7 +95,9 @@ void Editor::openReadMe() {
     // A data folder made from a ROM has no guide of its own: the program's folder has one.
     const QString name = QStringLiteral("ReadMe.txt");
     const QString own = config_.dataFolder().filePath(name);
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    const QString program = userGuide_.isEmpty()
+                                ? QDir(QCoreApplication::applicationDirPath()).filePath(name)
+                                : userGuide_;
     prompter_.openDocument(!QFileInfo::exists(own) && QFileInfo::exists(program) ? program : own);
 }
 
