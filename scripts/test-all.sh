@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tarnwick twice, normally and with AddressSanitizer and UndefinedBehaviorSanitizer,
 # runs the whole test suite on both builds (the fuzz targets' seeds and regression inputs
-# included), then runs every libFuzzer target briefly.
+# included), builds the Debian package and checks that it installs into a clean Debian 12 root
+# and starts there, then runs every libFuzzer target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,8 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
 unset ASAN_OPTIONS
+echo "== The Debian package: built, installed into a clean Debian 12 root, started there"
+scripts/package-test.sh
 echo "== Fuzzing every reader for 20 s each (clang, libFuzzer, ASan + UBSan)"
 scripts/fuzz.sh all 20
 echo "== All tests passed in both builds, and the fuzz targets ran clean"

@@ -1,48 +1,116 @@
 #include "gui/block_editor_window.h"
 
+#include "core/view/view_drawing.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <algorithm>
 #include <functional>
 
 namespace tarnwick {
 namespace {
 
-// A picture drawn from its top-left corner, handing the mouse on.
+// A picture drawn from its top-left corner, handing the mouse on. On the keyboard a cursor
+// goes from cell to cell of the picture with the arrow keys, and Space or Enter presses there.
 class PictureBox : public QWidget {
 public:
     using Picture = std::function<QImage()>;
     using Mouse = std::function<void(int x, int y)>;
 
-    PictureBox(const QString& objectName, Picture picture, Mouse move, Mouse press, QWidget* parent)
-        : QWidget(parent), picture_(std::move(picture)), move_(std::move(move)),
+    PictureBox(const QString& objectName, QSize cell, Picture picture, Mouse move, Mouse press,
+               QWidget* parent)
+        : QWidget(parent), cell_(cell), picture_(std::move(picture)), move_(std::move(move)),
           press_(std::move(press)) {
         setObjectName(objectName);
         setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
     }
+
+    QPoint cursor() const { return cursor_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), palette().window());
         painter.drawImage(0, 0, picture_());
+        if (hasFocus())
+            drawCellCursor(painter, cellRect());
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         if (move_)
             move_(event->position().toPoint().x(), event->position().toPoint().y());
     }
-    // A press acts for any mouse button.
+    // A press acts for any mouse button, and the keyboard's cursor follows it.
     void mousePressEvent(QMouseEvent* event) override {
-        press_(event->position().toPoint().x(), event->position().toPoint().y());
+        const QPoint at = event->position().toPoint();
+        cursor_ = QPoint(at.x() / cell_.width(), at.y() / cell_.height());
+        update();
+        press_(at.x(), at.y());
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        QPoint step;
+        switch (event->key()) {
+        case Qt::Key_Left:
+            step = QPoint(-1, 0);
+            break;
+        case Qt::Key_Right:
+            step = QPoint(1, 0);
+            break;
+        case Qt::Key_Up:
+            step = QPoint(0, -1);
+            break;
+        case Qt::Key_Down:
+            step = QPoint(0, 1);
+            break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const QPoint centre = cellRect().center();
+            press_(centre.x(), centre.y());
+            return;
+        }
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        const int columns = std::max(1, width() / cell_.width());
+        const int rows = std::max(1, height() / cell_.height());
+        cursor_ = QPoint(std::clamp(cursor_.x() + step.x(), 0, columns - 1),
+                         std::clamp(cursor_.y() + step.y(), 0, rows - 1));
+        const QRect cell = cellRect();
+        if (move_)
+            move_(cell.center().x(), cell.center().y());
+        // In the block list's scroll area the cursor stays in sight.
+        if (auto* scroll = qobject_cast<QScrollArea*>(
+                parentWidget() ? parentWidget()->parentWidget() : nullptr))
+            scroll->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2,
+                                  cell.height() / 2);
+        update();
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
     }
 
 private:
+    QRect cellRect() const {
+        return QRect(cursor_.x() * cell_.width(), cursor_.y() * cell_.height(), cell_.width(),
+                     cell_.height());
+    }
+
+    QSize cell_;
     Picture picture_;
     Mouse move_;
     Mouse press_;
+    QPoint cursor_;
 };
 
 } // namespace
@@ -59,8 +127,10 @@ BlockEditorWindow::BlockEditorWindow(Editor& editor, QWidget* owner)
     scroll->setObjectName(QStringLiteral("ScrollBox1"));
     scroll->setFixedWidth(85);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QSize block(BlockImageCache::kBlockSize, BlockImageCache::kBlockSize);
+    const QSize tile(TileSheet::kTileSize, TileSheet::kTileSize);
     blocks_ = new PictureBox(
-        QStringLiteral("BlockBox"), [this] { return editor_.palettePicture(); },
+        QStringLiteral("BlockBox"), block, [this] { return editor_.palettePicture(); },
         [this](int, int y) {
             blockLabel_->setText(editor_.blockLabel(y));
             offsetLabel_->setText(editor_.blockOffsetLabel(y));
@@ -71,7 +141,7 @@ BlockEditorWindow::BlockEditorWindow(Editor& editor, QWidget* owner)
     grid->addWidget(scroll, 0, 0, 3, 1);
 
     tile_ = new PictureBox(
-        QStringLiteral("TileBox"), [this] { return editor_.blockEditorPicture(); }, {},
+        QStringLiteral("TileBox"), tile, [this] { return editor_.blockEditorPicture(); }, {},
         [this](int x, int y) { editor_.placeBlockTile(x, y); }, this);
     tile_->setFixedSize(65, 65);
     grid->addWidget(tile_, 0, 1);
@@ -96,7 +166,7 @@ BlockEditorWindow::BlockEditorWindow(Editor& editor, QWidget* owner)
 
     // The sheet and two rows below it, which give tiles 96 to 111.
     sheet_ = new PictureBox(
-        QStringLiteral("Image1"), [this] { return editor_.tileSheet().picture(); },
+        QStringLiteral("Image1"), tile, [this] { return editor_.tileSheet().picture(); },
         [this](int x, int y) { tileLabel_->setText(Editor::tileLabel(x, y)); },
         [this](int x, int y) { editor_.pickSheetTile(x, y); }, this);
     sheet_->setFixedSize(256, 98);

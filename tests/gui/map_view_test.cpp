@@ -137,6 +137,20 @@ private Q_SLOTS:
                           QPoint(3, 3));
         QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
         QCOMPARE(readFile(editor().romFileName()).at(0x200), char(0x1A));
+
+        // The same with the keyboard: a tile of the sheet, a place in the block, Save.
+        auto* sheet = window->findChild<QWidget*>("Image1");
+        sheet->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(sheet, Qt::Key_Left);
+        QTest::keyClick(sheet, Qt::Key_Down);
+        QTest::keyClick(sheet, Qt::Key_Space); // tile 7 + 2 * 16
+        auto* place = window->findChild<QWidget*>("TileBox");
+        place->setFocus();
+        QTest::keyClick(place, Qt::Key_Right);
+        QTest::keyClick(place, Qt::Key_Return);
+        QTest::keyClick(window->findChild<QPushButton*>("Button1"), Qt::Key_Space);
+        QCOMPARE(readFile(editor().romFileName()).at(0x201), char(0x27));
     }
 
     void tryingAMapThroughItsWindow() {

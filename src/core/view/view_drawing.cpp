@@ -104,8 +104,7 @@ void drawMapOverlays(QPainter& painter, const Editor& editor, double scale) {
         painter.drawRect(cellsInView(cellRect(*hovered, QSize(columns, rows)), kBlockPixels, scale)
                              .adjusted(1, 1, -1, -1));
     } else if (hovered) {
-        const QRect area = cellsInView(cellRect(*hovered, QSize(1, 1)), kBlockPixels, scale);
-        drawOutline(painter, area, area.adjusted(1, 1, -2, -2), QPen(QColor(255, 255, 255), 1));
+        drawCellCursor(painter, cellsInView(cellRect(*hovered, QSize(1, 1)), kBlockPixels, scale));
     }
     painter.restore();
 }
@@ -121,6 +120,10 @@ QRect mapOverlayArea(const Editor& editor, double scale) {
         area |= cellsInView(cellRect(*hovered, size), kBlockPixels, scale);
     }
     return area;
+}
+
+void drawCellCursor(QPainter& painter, const QRect& area) {
+    drawOutline(painter, area, area.adjusted(1, 1, -2, -2), QPen(QColor(255, 255, 255), 1));
 }
 
 void drawPaletteChoice(QPainter& painter, int block, int columns) {

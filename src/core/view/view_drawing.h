@@ -26,6 +26,9 @@ void drawScaledPicture(QPainter& painter, const QImage& picture, const QRect& ex
 void drawMapOverlays(QPainter& painter, const Editor& editor, double scale);
 // The view rectangle the overlays may cover (the union of what they cover now).
 QRect mapOverlayArea(const Editor& editor, double scale);
+// The keyboard's or the pointer's cell: a dark line around `area` and a white one inside it, so
+// that it shows on any picture.
+void drawCellCursor(QPainter& painter, const QRect& area);
 // The outline of the block chosen for painting on a palette of `columns` columns.
 void drawPaletteChoice(QPainter& painter, int block, int columns);
 
