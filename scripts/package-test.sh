@@ -41,6 +41,8 @@ done
 
 echo "== A clean Debian 12 root"
 root=$(mktemp -d /var/tmp/tarnwick-root.XXXXXX)
+# The root of a system: everyone may enter it.
+chmod 755 "$root"
 cleanup() {
     if mountpoint -q "$root/proc"; then
         "${as_root[@]}" umount "$root/proc"
