@@ -175,10 +175,20 @@ void MapView::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void MapView::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
     if (const std::optional<QPoint> step = arrowStep(event)) {
-        editor_.moveMapCursor(step->x(), step->y());
+        if (shift)
+            editor_.selectWithMapCursor(step->x(), step->y());
+        else
+            editor_.moveMapCursor(step->x(), step->y());
     } else if (event->key() == Qt::Key_Space) {
-        editor_.paintAtMapCursor();
+        using Action = Editor::CursorAction;
+        editor_.actAtMapCursor(!shift                                    ? Action::Paint
+                               : modifiers.testFlag(Qt::ControlModifier) ? Action::Replace
+                                                                         : Action::Fill);
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        editor_.actAtMapCursor(Editor::CursorAction::Pick);
     } else {
         PictureView::keyPressEvent(event);
         return;

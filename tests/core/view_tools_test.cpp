@@ -255,6 +255,52 @@ TEST_F(CellToolsTest, TheHoveredCellAndTheChosenBlockAreReported) {
     EXPECT_EQ(chosen.count(), 2);
 }
 
+// Every cell tool without the mouse: select with Shift+arrows, copy, paste with Space, fill,
+// replace and pick at the cursor; the palette steps through its blocks.
+TEST_F(CellToolsTest, TheKeyboardReachesEveryCellTool) {
+    editor->moveMapCursor(1, 1);
+    editor->selectWithMapCursor(1, 0);
+    editor->selectWithMapCursor(1, 1);
+    EXPECT_EQ(editor->cellSelection(), QRect(1, 1, 3, 2));
+    EXPECT_EQ(editor->statusText(), "Selected 3 x 2 cells");
+    editor->selectWithMapCursor(-1, 0); // shrinks, from the same corner
+    EXPECT_EQ(editor->cellSelection(), QRect(1, 1, 2, 2));
+    const std::optional<QString> text = editor->copyCells();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "Tarnwick cells 2x2\n08 09\n0E 0F\n");
+
+    // Outside the selection Shift+arrow starts another.
+    editor->moveMapCursor(2, 2); // (4, 4)
+    editor->selectWithMapCursor(1, 0);
+    EXPECT_EQ(editor->cellSelection(), QRect(4, 4, 2, 1));
+
+    ASSERT_TRUE(editor->startPaste(*text));
+    editor->moveMapCursor(-5, -4); // (0, 0)
+    editor->paintAtMapCursor();
+    EXPECT_FALSE(editor->pasting());
+    EXPECT_EQ(at(0, 0), 0x08);
+    EXPECT_EQ(at(1, 1), 0x0F);
+    EXPECT_EQ(editor->history().undoText(), "Paste");
+
+    // Enter picks the cell's block; Shift+Space fills, Ctrl+Shift+Space replaces.
+    editor->moveMapCursor(5, 0); // (5, 0) holds 6
+    editor->actAtMapCursor(Editor::CursorAction::Pick);
+    EXPECT_EQ(editor->selectedBlock(), 6);
+    editor->stepSelectedBlock(3);
+    EXPECT_EQ(editor->selectedBlock(), 9);
+    editor->actAtMapCursor(Editor::CursorAction::Fill);
+    EXPECT_EQ(at(5, 0), 9);
+    EXPECT_EQ(editor->history().undoText(), "Fill");
+    editor->moveMapCursor(-5, 0); // (0, 0) holds 8
+    editor->stepSelectedBlock(-100);
+    EXPECT_EQ(editor->selectedBlock(), 1);
+    editor->actAtMapCursor(Editor::CursorAction::Replace);
+    EXPECT_EQ(at(0, 0), 1);
+    EXPECT_EQ(editor->history().undoText(), "Replace");
+    editor->stepSelectedBlock(1000);
+    EXPECT_EQ(editor->selectedBlock(), 40);
+}
+
 TEST_F(CellToolsTest, TheStartMapIsTheLastOneShownThenTheFoldersFirst) {
     // Nothing remembered and no first map named: none.
     EXPECT_EQ(editor->startMap(), QString());

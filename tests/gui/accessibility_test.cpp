@@ -299,6 +299,11 @@ private Q_SLOTS:
         QTest::keyClick(map, Qt::Key_Space);
         QCOMPARE(editor().cells().cell(1 * 6 + 1), std::uint8_t(5));
         QCOMPARE(editor().history().undoText(), QString("Paint"));
+        // Shift+arrow selects, Enter picks the block under the cursor.
+        QTest::keyClick(map, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(editor().cellSelection(), QRect(1, 1, 2, 1));
+        QTest::keyClick(map, Qt::Key_Return);
+        QCOMPARE(editor().selectedBlock(), int(editor().cells().cell(1 * 6 + 2)));
 
         child<QTabWidget>("TabbedNotebook1")->setCurrentIndex(1);
         auto* events = child<QWidget>("EventBox");

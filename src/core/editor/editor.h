@@ -146,9 +146,15 @@ public:
     // A cell of the map as the status bar names it: "X: 1 Y: 2 Block: 07 Offset: 1007".
     QString describeCell(int column, int row) const;
     // The keyboard on the map view: the arrow keys move the outlined cell (from the top-left
-    // cell when none is), Space paints it as a click does (one step).
+    // cell when none is), Space paints it as a click does (one step), and lays down floating
+    // cells there; Shift+Space fills from it, Ctrl+Shift+Space replaces its value everywhere,
+    // Enter picks its block as a right click does (and puts floating cells away). Shift+arrow
+    // selects the cells from where the selection started to the cursor, as Alt+drag does.
+    enum class CursorAction { Paint, Fill, Replace, Pick };
     void moveMapCursor(int columns, int rows);
-    void paintAtMapCursor();
+    void actAtMapCursor(CursorAction action);
+    void paintAtMapCursor() { actAtMapCursor(CursorAction::Paint); }
+    void selectWithMapCursor(int columns, int rows);
     // The keyboard on the event view: the arrow keys move a cursor over the steps; Space picks
     // up the event on top there (selecting it, as a press does), the arrow keys then carry it,
     // and Space again puts it down (one step); Enter shows the selected event's dialog.
@@ -554,6 +560,8 @@ private:
     void setSelectedBlock(std::int32_t block);
     // The cell of a picture position, taken to the nearest cell of the map when outside it.
     QPoint nearestCell(int x, int y) const;
+    // Selects the cells from the selection's anchor to `to` and says how many.
+    void selectFromAnchorTo(QPoint to);
     // Ends the cell tools (another map, another folder).
     void resetCellTools();
     std::optional<QPoint> hoveredCell_;

@@ -56,17 +56,7 @@ void Editor::beginCellSelection(int x, int y) {
 void Editor::extendCellSelection(int x, int y) {
     if (!selectingCells_)
         return;
-    const QPoint to = nearestCell(x, y);
-    const QRect selection(
-        QPoint(std::min(to.x(), selectionAnchor_.x()), std::min(to.y(), selectionAnchor_.y())),
-        QPoint(std::max(to.x(), selectionAnchor_.x()), std::max(to.y(), selectionAnchor_.y())));
-    if (selection == cellSelection_)
-        return;
-    cellSelection_ = selection;
-    setStatusText(QStringLiteral("Selected %1 x %2 cells")
-                      .arg(cellSelection_.width())
-                      .arg(cellSelection_.height()));
-    Q_EMIT mapOverlayChanged();
+    selectFromAnchorTo(nearestCell(x, y));
 }
 
 void Editor::clearCellSelection() {
@@ -155,15 +145,56 @@ void Editor::moveMapCursor(int columns, int rows) {
                  to.y() * kBlockPixels + kBlockPixels / 2);
 }
 
-void Editor::paintAtMapCursor() {
+void Editor::actAtMapCursor(CursorAction action) {
     if (!hoveredCell_)
         moveMapCursor(0, 0);
     if (!hoveredCell_)
         return;
+    // The middle of the cell, as the pointer would be.
     const int x = hoveredCell_->x() * kBlockPixels + kBlockPixels / 2;
     const int y = hoveredCell_->y() * kBlockPixels + kBlockPixels / 2;
-    mapMousePress(x, y, MouseButton::Left);
-    mapMouseRelease();
+    switch (action) {
+    case CursorAction::Paint:
+        mapMousePress(x, y, MouseButton::Left);
+        mapMouseRelease();
+        break;
+    case CursorAction::Fill:
+        if (!pasting())
+            fillRegion(x, y);
+        break;
+    case CursorAction::Replace:
+        if (!pasting())
+            replaceEverywhere(x, y);
+        break;
+    case CursorAction::Pick:
+        mapMousePress(x, y, MouseButton::Right);
+        break;
+    }
+}
+
+void Editor::selectWithMapCursor(int columns, int rows) {
+    if (!hoveredCell_)
+        moveMapCursor(0, 0);
+    if (!hoveredCell_ || pasting())
+        return;
+    // A selection goes on growing while the cursor stays in it; elsewhere a new one starts.
+    if (cellSelection_.isEmpty() || !cellSelection_.contains(*hoveredCell_))
+        selectionAnchor_ = *hoveredCell_;
+    moveMapCursor(columns, rows);
+    selectFromAnchorTo(*hoveredCell_);
+}
+
+void Editor::selectFromAnchorTo(QPoint to) {
+    const QRect selection(
+        QPoint(std::min(to.x(), selectionAnchor_.x()), std::min(to.y(), selectionAnchor_.y())),
+        QPoint(std::max(to.x(), selectionAnchor_.x()), std::max(to.y(), selectionAnchor_.y())));
+    if (selection == cellSelection_)
+        return;
+    cellSelection_ = selection;
+    setStatusText(QStringLiteral("Selected %1 x %2 cells")
+                      .arg(cellSelection_.width())
+                      .arg(cellSelection_.height()));
+    Q_EMIT mapOverlayChanged();
 }
 
 void Editor::moveEventCursor(int columns, int rows) {
