@@ -127,6 +127,8 @@ BlockEditorWindow::BlockEditorWindow(Editor& editor, QWidget* owner)
     scroll->setObjectName(QStringLiteral("ScrollBox1"));
     scroll->setFixedWidth(85);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The block list inside takes the keyboard and keeps its cursor in sight.
+    scroll->setFocusPolicy(Qt::NoFocus);
     const QSize block(BlockImageCache::kBlockSize, BlockImageCache::kBlockSize);
     const QSize tile(TileSheet::kTileSize, TileSheet::kTileSize);
     blocks_ = new PictureBox(
