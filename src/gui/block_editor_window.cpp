@@ -1,6 +1,7 @@
 #include "gui/block_editor_window.h"
 
 #include "core/view/view_drawing.h"
+#include "gui/map_view.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -52,35 +53,21 @@ protected:
         press_(at.x(), at.y());
     }
     void keyPressEvent(QKeyEvent* event) override {
-        QPoint step;
-        switch (event->key()) {
-        case Qt::Key_Left:
-            step = QPoint(-1, 0);
-            break;
-        case Qt::Key_Right:
-            step = QPoint(1, 0);
-            break;
-        case Qt::Key_Up:
-            step = QPoint(0, -1);
-            break;
-        case Qt::Key_Down:
-            step = QPoint(0, 1);
-            break;
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter: {
+        const int key = event->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
             const QPoint centre = cellRect().center();
             press_(centre.x(), centre.y());
             return;
         }
-        default:
+        const std::optional<QPoint> step = arrowStep(event);
+        if (!step) {
             QWidget::keyPressEvent(event);
             return;
         }
         const int columns = std::max(1, width() / cell_.width());
         const int rows = std::max(1, height() / cell_.height());
-        cursor_ = QPoint(std::clamp(cursor_.x() + step.x(), 0, columns - 1),
-                         std::clamp(cursor_.y() + step.y(), 0, rows - 1));
+        cursor_ = QPoint(std::clamp(cursor_.x() + step->x(), 0, columns - 1),
+                         std::clamp(cursor_.y() + step->y(), 0, rows - 1));
         const QRect cell = cellRect();
         if (move_)
             move_(cell.center().x(), cell.center().y());

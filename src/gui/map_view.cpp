@@ -68,7 +68,7 @@ void PictureView::keepInSight(const QRect& pictureArea) {
                         shown.height() / 2 + 4);
 }
 
-std::optional<QPoint> PictureView::arrowStep(const QKeyEvent* event) {
+std::optional<QPoint> arrowStep(const QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Left:
         return QPoint(-1, 0);
@@ -266,34 +266,26 @@ void BlockPaletteView::keyPressEvent(QKeyEvent* event) {
     const int shownRows = std::max(1, visibleRegion().boundingRect().height() / size);
     const int page = shownRows * columns_;
     int steps = 0;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        steps = -1;
-        break;
-    case Qt::Key_Right:
-        steps = 1;
-        break;
-    case Qt::Key_Up:
-        steps = -columns_;
-        break;
-    case Qt::Key_Down:
-        steps = columns_;
-        break;
-    case Qt::Key_PageUp:
-        steps = -page;
-        break;
-    case Qt::Key_PageDown:
-        steps = page;
-        break;
-    case Qt::Key_Home:
-        steps = -blocks();
-        break;
-    case Qt::Key_End:
-        steps = blocks();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
+    if (const std::optional<QPoint> step = arrowStep(event)) {
+        steps = step->x() + step->y() * columns_;
+    } else {
+        switch (event->key()) {
+        case Qt::Key_PageUp:
+            steps = -page;
+            break;
+        case Qt::Key_PageDown:
+            steps = page;
+            break;
+        case Qt::Key_Home:
+            steps = -blocks();
+            break;
+        case Qt::Key_End:
+            steps = blocks();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+        }
     }
     const int row = editor_.stepSelectedBlock(steps);
     if (row < 0)

@@ -10,6 +10,9 @@ namespace tarnwick {
 // The editor's name for a mouse button (every button but the left and the right is "middle").
 Editor::MouseButton editorButton(Qt::MouseButton button);
 
+// The arrow keys as a move of one cell, or nullopt for another key.
+std::optional<QPoint> arrowStep(const QKeyEvent* event);
+
 // A view of one of the editor's pictures, drawn at the editor's zoom. Mouse positions are
 // handed on in the picture's own pixels.
 class PictureView : public QWidget {
@@ -30,8 +33,6 @@ protected:
     QPoint picturePoint(const QMouseEvent* event) const;
     // Scrolls the view's scroll area so that this picture rectangle shows.
     void keepInSight(const QRect& pictureArea);
-    // The arrow keys as a move of one cell, or nullopt for another key.
-    static std::optional<QPoint> arrowStep(const QKeyEvent* event);
     double scale() const { return editor_.zoom().scale(); }
 
     Editor& editor_;

@@ -49,12 +49,7 @@ class HighDpiTest : public WindowTest {
 
 private Q_SLOTS:
     void init() {
-        fixture_->writeText("Main.Ini", "[Places]\n1=Town\n");
-        fixture_->writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=6\nY Size=5\n"
-                                        "Tileset=1\n");
-        fixture_->writeText("Tilesets.ini", "[1]\nBlocks=10\nStart offset=$200\nTiles=a.bmp\n");
-        fixture_->writeSheet("a.bmp");
-        fixture_->writeBlockTable(0x200, 10);
+        writeTown();
         open();
     }
     void cleanup() { close(); }
