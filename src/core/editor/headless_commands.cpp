@@ -1,7 +1,7 @@
 #include "core/editor/headless_commands.h"
 
 #include "core/editor/console_prompter.h"
-#include "core/editor/editor.h"
+#include "core/session/rom_session.h"
 #include "core/pictures/bitmap_file.h"
 #include "core/pictures/tile_sheet.h"
 #include "core/rom/native_file_name.h"
@@ -60,11 +60,12 @@ QImage scaledPicture(const QImage& picture, int percent) {
 }
 
 // The map's picture as the view shows it, or why there is none.
-std::variant<QImage, QString> mapPicture(Editor& editor, const QString& map,
+std::variant<QImage, QString> mapPicture(RomSession& session, const QString& map,
                                          const RenderOptions& options) {
-    if (!editor.chooseMap(map))
+    if (!session.chooseMap(map))
         return QStringLiteral("The map \"%1\" cannot be drawn.").arg(map);
-    const QImage& picture = options.events ? editor.eventPicture() : editor.mapPicture();
+    const MapPictures& pictures = session.pictures();
+    const QImage& picture = options.events ? pictures.eventPicture() : pictures.mapPicture();
     if (picture.isNull())
         return QStringLiteral("The map \"%1\" has no cells, so there is no picture.").arg(map);
     return picture;
@@ -78,9 +79,9 @@ std::optional<QString> writePicture(const QImage& picture, int percent, const QS
 struct Session {
     Config config;
     ConsolePrompter prompter;
-    Editor editor;
+    RomSession rom;
     Session(const QDir& folder, const Lines& out, const Lines& error)
-        : config(folder), prompter(out, error), editor(config, prompter) {}
+        : config(folder), prompter(out, error), rom(config, prompter) {}
 };
 
 } // namespace
@@ -138,10 +139,10 @@ int renderCommand(const QDir& dataFolder, const QString& romPath, const QString&
         error(QStringLiteral("\"%1\" is not a file.").arg(displayFileName(outFile)));
         return 2;
     }
-    if (!session.editor.loadRomFile(romPath, false))
+    if (!session.rom.loadRomFile(romPath, false))
         return 1;
-    session.editor.showGrid(options.grid);
-    const auto picture = mapPicture(session.editor, place->map, options);
+    session.rom.showGrid(options.grid);
+    const auto picture = mapPicture(session.rom, place->map, options);
     std::optional<QString> problem =
         std::get_if<QString>(&picture)
             ? std::get<QString>(picture)
@@ -171,13 +172,13 @@ int renderAllCommand(const QDir& dataFolder, const QString& romPath, const QStri
         return 2;
     }
     Session session(dataFolder, out, error);
-    if (!session.editor.loadRomFile(romPath, false))
+    if (!session.rom.loadRomFile(romPath, false))
         return 1;
     if (!QDir().mkpath(folder)) {
         error(QStringLiteral("The folder \"%1\" cannot be made.").arg(displayFileName(folder)));
         return 1;
     }
-    session.editor.showGrid(options.grid);
+    session.rom.showGrid(options.grid);
     const QList<Config::MapPlace> maps = catalogueMaps(session.config);
     QSet<QString> written;
     int failed = 0;
@@ -211,7 +212,7 @@ int renderAllCommand(const QDir& dataFolder, const QString& romPath, const QStri
             file = pictureFileName(QStringLiteral("%1 (%2)").arg(place.map).arg(n));
         written.insert(file.toCaseFolded());
         const QString path = QDir(folder).filePath(file);
-        const auto picture = mapPicture(session.editor, place.map, options);
+        const auto picture = mapPicture(session.rom, place.map, options);
         if (const QString* problem = std::get_if<QString>(&picture)) {
             while (!pending.empty())
                 finishOldest();
@@ -236,9 +237,9 @@ int checkCommand(const QDir& dataFolder, const QString& romPath, const Lines& ou
                  const Lines& error) {
     Session session(dataFolder, out, error);
     Config& config = session.config;
-    if (!session.editor.loadRomFile(romPath, false))
+    if (!session.rom.loadRomFile(romPath, false))
         return 1;
-    const RomImage& rom = session.editor.rom();
+    const RomImage& rom = session.rom.rom();
     QStringList problems;
     const auto past = [&rom](std::int64_t offset, std::int64_t length) {
         return offset < 0 || length < 0 || offset + length > rom.size();
@@ -256,7 +257,7 @@ int checkCommand(const QDir& dataFolder, const QString& romPath, const Lines& ou
                             .arg(name, place.category);
             continue;
         }
-        if (auto problem = session.editor.mapProblem(name))
+        if (auto problem = session.rom.mapProblem(name))
             problems << *problem;
         const MapRecord record = config.mapRecord(name);
         if (BlockImageCache::validTileset(record.tileset) && !tilesets.contains(record.tileset))

@@ -1,6 +1,7 @@
 #include "core/view/view_drawing.h"
 
-#include "core/editor/editor.h"
+#include "core/pictures/block_image_cache.h"
+#include "core/tools/map_input.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -70,29 +71,36 @@ void drawScaledPicture(QPainter& painter, const QImage& picture, const QRect& ex
     painter.restore();
 }
 
-void drawMapOverlays(QPainter& painter, const Editor& editor, double scale) {
+void drawMapOverlays(QPainter& painter, const MapOverlay& overlay, const BlockImageCache& blocks,
+                     int tileset, QSize mapSize, double scale) {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (!editor.cellSelection().isEmpty()) {
-        const QRect area = cellsInView(editor.cellSelection(), kBlockPixels, scale);
+    if (!overlay.selection.isEmpty()) {
+        const QRect area = cellsInView(overlay.selection, kBlockPixels, scale);
         painter.fillRect(area, QColor(64, 128, 255, 60));
         painter.setPen(QPen(QColor(255, 255, 255), 1, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(area.adjusted(0, 0, -1, -1));
     }
-    const std::optional<QPoint> hovered = editor.hoveredCell();
-    if (const CellBlock* block = editor.floatingCells(); block && hovered) {
+    if (!overlay.rectangle.isEmpty()) {
+        const QRect area = cellsInView(overlay.rectangle, kBlockPixels, scale);
+        painter.fillRect(area, QColor(255, 200, 0, 50));
+        painter.setPen(QPen(QColor(255, 200, 0), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(area.adjusted(1, 1, -1, -1));
+    }
+    const std::optional<QPoint> hovered = overlay.cursor;
+    if (const CellBlock* block = overlay.floating; block && hovered) {
         // The floating cells, see-through, clipped to the map.
         painter.setOpacity(0.7);
-        const CurrentMap& map = editor.currentMap();
-        const int columns = std::min(block->width, map.width - hovered->x());
-        const int rows = std::min(block->height, map.height - hovered->y());
+        const int columns = std::min(block->width, mapSize.width() - hovered->x());
+        const int rows = std::min(block->height, mapSize.height() - hovered->y());
         for (int row = 0; row < rows; ++row)
             for (int column = 0; column < columns; ++column) {
                 const QRect target = cellsInView(
                     cellRect(*hovered + QPoint(column, row), QSize(1, 1)), kBlockPixels, scale);
-                const QImage* image = editor.blockImages().image(
-                    map.tileset, static_cast<int>(block->cell(column, row)) - 1);
+                const QImage* image =
+                    blocks.image(tileset, static_cast<int>(block->cell(column, row)) - 1);
                 if (image)
                     painter.drawImage(target, *image);
                 else
@@ -109,13 +117,15 @@ void drawMapOverlays(QPainter& painter, const Editor& editor, double scale) {
     painter.restore();
 }
 
-QRect mapOverlayArea(const Editor& editor, double scale) {
+QRect mapOverlayArea(const MapOverlay& overlay, double scale) {
     QRect area;
-    if (!editor.cellSelection().isEmpty())
-        area = cellsInView(editor.cellSelection(), kBlockPixels, scale);
-    if (const std::optional<QPoint> hovered = editor.hoveredCell()) {
+    if (!overlay.selection.isEmpty())
+        area = cellsInView(overlay.selection, kBlockPixels, scale);
+    if (!overlay.rectangle.isEmpty())
+        area |= cellsInView(overlay.rectangle, kBlockPixels, scale);
+    if (const std::optional<QPoint> hovered = overlay.cursor) {
         QSize size(1, 1);
-        if (const CellBlock* block = editor.floatingCells())
+        if (const CellBlock* block = overlay.floating)
             size = QSize(block->width, block->height);
         area |= cellsInView(cellRect(*hovered, size), kBlockPixels, scale);
     }

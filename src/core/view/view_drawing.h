@@ -7,7 +7,8 @@ class QPainter;
 
 namespace tarnwick {
 
-class Editor;
+class BlockImageCache;
+struct MapOverlay;
 
 // Drawing the map and event views at any zoom: the pictures stay at their own size and are
 // scaled while they are drawn, only the part that is exposed.
@@ -21,11 +22,13 @@ QRect cellsInView(const QRect& cells, int cellPixels, double scale);
 // The part of the picture seen in `exposed` (view pixels), without smoothing.
 void drawScaledPicture(QPainter& painter, const QImage& picture, const QRect& exposed,
                        double scale);
-// What the map view shows over the map: the selection, the floating cells of a paste on the
-// hovered cell, and the outline of the hovered cell.
-void drawMapOverlays(QPainter& painter, const Editor& editor, double scale);
+// What the map view shows over the map: the selection, a rectangle being dragged, the floating
+// cells of a paste on the hovered cell (drawn from the tileset's block images), and the outline
+// of the hovered cell. `mapSize` is in cells.
+void drawMapOverlays(QPainter& painter, const MapOverlay& overlay, const BlockImageCache& blocks,
+                     int tileset, QSize mapSize, double scale);
 // The view rectangle the overlays may cover (the union of what they cover now).
-QRect mapOverlayArea(const Editor& editor, double scale);
+QRect mapOverlayArea(const MapOverlay& overlay, double scale);
 // The keyboard's or the pointer's cell: a dark line around `area` and a white one inside it, so
 // that it shows on any picture.
 void drawCellCursor(QPainter& painter, const QRect& area);

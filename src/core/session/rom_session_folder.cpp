@@ -1,6 +1,5 @@
 // The data folder: generating a configuration from a Gold or Silver ROM and switching to it.
-
-#include "core/editor/editor.h"
+#include "core/session/rom_session.h"
 
 #include "core/config/program_folders.h"
 #include "core/generator/config_generator.h"
@@ -11,12 +10,12 @@
 
 namespace tarnwick {
 
-const QString Editor::kGenerateTitle = QStringLiteral("Generate Configuration from Rom");
+const QString RomSession::kGenerateTitle = QStringLiteral("Generate Configuration from Rom");
 
 namespace {
 
-// The folder a ROM's own configuration goes to: "<ROM file name>.tarnwick" beside it.
-// Beside the ROM, or in the user's data folder when the ROM's folder cannot be written.
+// The folder a ROM's own configuration goes to: "<ROM file name>.tarnwick" beside it, or in the
+// user's data folder when the ROM's folder cannot be written.
 QString folderBeside(const QString& romPath) {
     // A folder Qt can open, whatever bytes the ROM's own name holds.
     return displayFileName(configurationFolderFor(
@@ -25,7 +24,7 @@ QString folderBeside(const QString& romPath) {
 
 } // namespace
 
-std::optional<QString> Editor::generateInto(const QString& folder) {
+std::optional<QString> RomSession::generateInto(const QString& folder) {
     const QDir dir(QFileInfo(folder).absoluteFilePath());
     if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir()) {
         prompter_.error(QStringLiteral("\"%1\" is not a folder.").arg(folder));
@@ -60,7 +59,7 @@ std::optional<QString> Editor::generateInto(const QString& folder) {
     return summary;
 }
 
-bool Editor::generateConfiguration() {
+bool RomSession::generateConfiguration() {
     if (!hasRom()) {
         prompter_.error(QStringLiteral("Load a Pokémon Gold or Silver rom first."));
         return false;
@@ -87,7 +86,7 @@ bool Editor::generateConfiguration() {
     return true;
 }
 
-void Editor::adoptDataFolder(const QString& romPath, bool followRemembered) {
+void RomSession::adoptDataFolder(const QString& romPath, bool followRemembered) {
     const QString remembered = romFolders_->folderFor(romPath);
     if (followRemembered && !remembered.isEmpty()) {
         if (QDir(remembered) != config_.dataFolder())
@@ -123,45 +122,24 @@ void Editor::adoptDataFolder(const QString& romPath, bool followRemembered) {
     openStartMap();
 }
 
-bool Editor::openStartMap() {
-    const QString map = startMap();
-    return !map.isEmpty() && chooseMap(map);
-}
-
-bool Editor::switchDataFolder(const QString& folder) {
+bool RomSession::switchDataFolder(const QString& folder) {
     if (!confirmDropWork())
         return false;
     // Painted cells, moved events and changed encounters stay in the ROM image for the next save.
-    if (!checkCurrentMapFits()) {
-        if (!history_.isClean())
+    if (!document_.checkFits(rom_)) {
+        if (!document_.history().isClean())
             romImageChanged_ = true;
-        writeBackCurrentMap();
+        document_.writeBack(rom_);
     }
-    clearHistory();
+    document_.clearHistory();
     config_.setDataFolder(QDir(QFileInfo(folder).absoluteFilePath()));
-    hasMap_ = false;
-    map_ = CurrentMap();
-    cells_ = MapGrid();
-    mapPicture_ = QImage();
-    paletteSize_ = QSize();
-    mapTakesInput_ = false;
-    dragging_ = false;
-    resetCellTools();
-    blocks_.releaseAllExcept(0);
-    sheets_.clear();
-    events_ = EventTables();
-    encounters_ = EncounterTables();
-    selectedEvent_ = EventRef();
-    eventDragging_ = false;
-    grid_ = config_.grid();
-    Q_EMIT gridChanged(grid_);
+    pictures_.clear();
+    document_.close();
+    const bool grid = config_.grid();
+    pictures_.setGrid(grid);
+    Q_EMIT gridChanged(grid);
     Q_EMIT mapChosen(QStringLiteral("Tarnwick"), QString(), true);
-    Q_EMIT mapPictureChanged(QRect());
-    Q_EMIT paletteChanged();
-    updateEvents();
-    Q_EMIT eventTablesLoaded();
-    Q_EMIT encountersLoaded();
-    setStatusText(QStringLiteral("Select map."));
+    status_.set(QStringLiteral("Select map."));
     Q_EMIT dataFolderChanged();
     return true;
 }

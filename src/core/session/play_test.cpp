@@ -1,6 +1,8 @@
 // Play test: the ROM as it would be saved, in a temporary copy that starts a new game on the
 // current map, run by the emulator the user chose.
-#include "core/editor/editor.h"
+#include "core/session/play_test.h"
+
+#include "core/session/rom_session.h"
 #include "core/generator/gold_silver.h"
 #include "core/rom/native_file_name.h"
 #include "core/rom/safe_file.h"
@@ -13,7 +15,7 @@
 
 namespace tarnwick {
 
-const QString Editor::kDefaultEmulator = QStringLiteral("mgba-qt %f");
+const QString PlayTest::kDefaultEmulator = QStringLiteral("mgba-qt %f");
 
 namespace {
 
@@ -32,38 +34,37 @@ std::optional<QString> startDetached(const QString& program, const QStringList& 
 
 } // namespace
 
-Editor::~Editor() {
-    history_.disconnect(this);
-    removePlayTestFiles();
+PlayTest::PlayTest(RomSession& session, QObject* parent) : QObject(parent), session_(session) {}
+
+PlayTest::~PlayTest() {
+    removeFiles();
 }
 
-QString Editor::emulatorCommand() const {
-    const QString command = romFolders_->setting(kEmulatorKey).toString();
+QString PlayTest::emulatorCommand() const {
+    const QString command = session_.romFolders().setting(kEmulatorKey).toString();
     return command.trimmed().isEmpty() ? kDefaultEmulator : command;
 }
 
-bool Editor::chooseEmulator() {
-    const std::optional<QString> command = prompter_.text(
+bool PlayTest::chooseEmulator() {
+    const std::optional<QString> command = session_.prompter().text(
         QStringLiteral("Emulator"),
         QStringLiteral("The command that starts the emulator; %f stands for the ROM file:"),
         emulatorCommand());
     if (!command)
         return false;
-    romFolders_->setSetting(kEmulatorKey, command->trimmed());
+    session_.romFolders().setSetting(kEmulatorKey, command->trimmed());
     return true;
 }
 
-QByteArray Editor::playTestBytes(std::optional<QPoint> pixel, QString& note) const {
+QByteArray PlayTest::bytes(std::optional<QPoint> pixel, QString& note) const {
     // The ROM image with the current map's cells, events and encounters, as a save writes it.
-    RomImage image = rom_;
-    if (hasMap_) {
-        cells_.save(image, map_.startOffset, static_cast<int>(map_.cellCount()));
-        events_.save(image);
-        if (map_.encounterAddress > 0)
-            encounters_.save(image, map_.encounterAddress);
-    }
+    const MapDocument& document = session_.document();
+    RomImage image = session_.rom();
+    document.writeInto(image);
     QByteArray bytes = image.bytes();
-    if (!hasMap_) {
+    const CurrentMap& map = document.map();
+    const EventTables& events = document.eventTables();
+    if (!document.hasMap()) {
         note = QStringLiteral("Play test: no map chosen, the game starts as usual.");
         return bytes;
     }
@@ -71,28 +72,28 @@ QByteArray Editor::playTestBytes(std::optional<QPoint> pixel, QString& note) con
         note = QStringLiteral("Play test: not Gold or Silver, the game starts as usual.");
         return bytes;
     }
-    const MapRecord record = config_.mapRecord(map_.name);
-    if (map_.name == kTestingMap || record.group <= 0 || record.number <= 0 || record.group > 255 ||
+    const MapRecord record = session_.config().mapRecord(map.name);
+    if (map.name == MapDocument::kTestingMap || record.group <= 0 || record.number <= 0 || record.group > 255 ||
         record.number > 255) {
         note = QStringLiteral("Play test: no map group and number, the game starts as usual.");
         return bytes;
     }
     // In steps: two to a block each way.
-    const int stepsAcross = map_.width * 2;
-    const int stepsDown = map_.height * 2;
+    const int stepsAcross = map.width * 2;
+    const int stepsDown = map.height * 2;
     const auto inside = [&](QPoint step) {
         return step.x() >= 0 && step.y() >= 0 && step.x() < stepsAcross && step.y() < stepsDown &&
                step.x() < 256 && step.y() < 256;
     };
-    QPoint step(map_.width, map_.height); // the centre
+    QPoint step(map.width, map.height); // the centre
     QString where = QStringLiteral("the centre");
     const EventRef warp{EventKind::Warp, 1};
     if (pixel && inside(QPoint(pixel->x() / kStepPixels, pixel->y() / kStepPixels))) {
         step = QPoint(pixel->x() / kStepPixels, pixel->y() / kStepPixels);
         where = QStringLiteral("the chosen step");
-    } else if (events_.count(EventKind::Warp) > 0 &&
-               inside(QPoint(events_.x(warp), events_.y(warp)))) {
-        step = QPoint(events_.x(warp), events_.y(warp));
+    } else if (events.count(EventKind::Warp) > 0 &&
+               inside(QPoint(events.x(warp), events.y(warp)))) {
+        step = QPoint(events.x(warp), events.y(warp));
         where = QStringLiteral("the first warp");
     }
     if (!inside(step) || bytes.size() < kSpawnOffset + 4) {
@@ -106,13 +107,14 @@ QByteArray Editor::playTestBytes(std::optional<QPoint> pixel, QString& note) con
     return bytes;
 }
 
-bool Editor::playTest(std::optional<QPoint> pixel) {
-    if (!hasRom()) {
-        prompter_.error(kNoRomMessage);
+bool PlayTest::run(std::optional<QPoint> pixel) {
+    Prompter& prompter = session_.prompter();
+    if (!session_.hasRom()) {
+        prompter.error(RomSession::kNoRomMessage);
         return false;
     }
-    if (auto problem = checkCurrentMapFits()) {
-        prompter_.error(*problem);
+    if (auto problem = session_.document().checkFits(session_.rom())) {
+        prompter.error(*problem);
         return false;
     }
     // The command is split into words at spaces, double quotes grouping; no shell runs it, so
@@ -125,28 +127,28 @@ bool Editor::playTest(std::optional<QPoint> pixel) {
                                                                                 : QString())
             : QStandardPaths::findExecutable(program);
     if (found.isEmpty()) {
-        prompter_.error(QStringLiteral("The emulator cannot be started: \"%1\" was not found. Set "
+        prompter.error(QStringLiteral("The emulator cannot be started: \"%1\" was not found. Set "
                                        "the command in Settings > Emulator... (now \"%2\").")
                             .arg(program, emulatorCommand()));
         return false;
     }
 
     QString note;
-    const QByteArray bytes = playTestBytes(pixel, note);
+    const QByteArray bytes = this->bytes(pixel, note);
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("tarnwick-play-XXXXXX")));
     if (!folder.isValid()) {
-        prompter_.error(
+        prompter.error(
             QStringLiteral("The play test copy cannot be made: %1").arg(folder.errorString()));
         return false;
     }
     folder.setAutoRemove(false);
-    const QString copy = QDir(folder.path()).filePath(QFileInfo(romFileName_).fileName());
+    const QString copy = QDir(folder.path()).filePath(QFileInfo(session_.romFileName()).fileName());
     if (auto problem = writeFileSafely(copy, bytes)) {
         QDir(folder.path()).removeRecursively();
-        prompter_.error(*problem);
+        prompter.error(*problem);
         return false;
     }
-    playTestFiles_ << copy;
+    files_ << copy;
 
     bool named = false;
     for (QString& argument : arguments)
@@ -158,21 +160,21 @@ bool Editor::playTest(std::optional<QPoint> pixel) {
         arguments << copy;
     const Launcher launch = launcher_ ? launcher_ : Launcher(startDetached);
     if (auto problem = launch(found, arguments)) {
-        prompter_.error(QStringLiteral("The emulator \"%1\" could not be started: %2. Set the "
+        prompter.error(QStringLiteral("The emulator \"%1\" could not be started: %2. Set the "
                                        "command in Settings > Emulator....")
                             .arg(program, *problem));
         return false;
     }
-    setStatusText(note);
+    session_.status().set(note);
     return true;
 }
 
-void Editor::removePlayTestFiles() {
-    for (const QString& copy : std::as_const(playTestFiles_)) {
+void PlayTest::removeFiles() {
+    for (const QString& copy : std::as_const(files_)) {
         removeFile(copy);
         QDir().rmdir(QFileInfo(copy).path());
     }
-    playTestFiles_.clear();
+    files_.clear();
 }
 
 } // namespace tarnwick

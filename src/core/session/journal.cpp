@@ -1,4 +1,4 @@
-#include "core/editor/journal.h"
+#include "core/session/journal.h"
 
 #include "core/edits/bounded_stream.h"
 
@@ -12,6 +12,7 @@ const QByteArray kMagic = QByteArrayLiteral("Tarnwick journal\n");
 constexpr quint32 kVersion = 1;
 constexpr qsizetype kMaxText = 4096;
 constexpr qsizetype kMaxStep = 2 * 1024 * 1024 + 1024;
+constexpr quint32 kMaxRomChanges = 4096;
 
 } // namespace
 
@@ -29,6 +30,11 @@ QByteArray encodeJournal(const Journal& journal) {
         << static_cast<quint32>(journal.steps.size());
     for (const QByteArray& step : journal.steps)
         out << step;
+    if (!journal.romChanges.isEmpty()) {
+        out << static_cast<quint32>(journal.romChanges.size());
+        for (const auto& [offset, changed] : journal.romChanges)
+            out << offset << changed;
+    }
     return bytes;
 }
 
@@ -70,6 +76,21 @@ std::variant<Journal, QString> decodeJournal(QByteArrayView bytes) {
         if (!readBoundedBytes(in, step, kMaxStep))
             return broken();
         journal.steps.append(std::move(step));
+    }
+    if (!in.atEnd()) {
+        quint32 changes = 0;
+        in >> changes;
+        if (in.status() != QDataStream::Ok || changes == 0 || changes > kMaxRomChanges)
+            return broken();
+        for (quint32 i = 0; i < changes; ++i) {
+            qint32 offset = 0;
+            QByteArray changed;
+            in >> offset;
+            if (in.status() != QDataStream::Ok || offset < 0 ||
+                !readBoundedBytes(in, changed, kMaxStep) || changed.isEmpty())
+                return broken();
+            journal.romChanges.append({offset, std::move(changed)});
+        }
     }
     if (!in.atEnd())
         return broken();

@@ -5,11 +5,12 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <utility>
 #include <variant>
 
 namespace tarnwick {
 
-// The crash journal: the unsaved steps of the current map, kept beside the ROM file as
+// The crash journal: the unsaved steps of the current map and the unsaved patches, kept beside the ROM file as
 // "<rom>.tarnwick-journal", so that the next start with that ROM can bring them back. It names
 // the ROM file it belongs to by size and SHA-256, so that it is never replayed onto another
 // file, and the map the steps were made on.
@@ -28,6 +29,10 @@ struct Journal {
     int tryTileset = 0;
     QDateTime written;
     QList<QByteArray> steps; // each an encoded edit, in the order they were made
+    // Bytes of the ROM image changed by commands that are no step (the patches, a rebuild):
+    // offset and the bytes as they are now. Written after the steps only when there are any, so
+    // a journal without them reads as before.
+    QList<std::pair<qint32, QByteArray>> romChanges;
 
     static QString pathFor(const QString& romPath) {
         return romPath + QStringLiteral(".tarnwick-journal");

@@ -1,0 +1,125 @@
+#include "core/pictures/map_pictures.h"
+
+#include "core/document/map_document.h"
+#include "core/pictures/large_picture.h"
+#include "core/pictures/map_picture.h"
+#include "core/session/status_line.h"
+
+namespace tarnwick {
+
+MapPictures::MapPictures(const MapDocument& document, RomImage& rom, StatusLine& status,
+                         QObject* parent)
+    : QObject(parent), document_(document), rom_(rom), status_(status),
+      palettePicture_(newLargePicture(
+          QSize(BlockImageCache::kBlockSize, BlockImageCache::kBlockSize * kPaletteRows))) {
+    palettePicture_.fill(Qt::black);
+    connect(&document_, &MapDocument::cellsLoaded, this, [this] {
+        // The event picture is made anew from this map's picture right after; until then it
+        // need not keep the last map's pixels, which would cost a copy of the whole picture.
+        eventPicture_.release();
+        updateMap();
+    });
+    connect(&document_, &MapDocument::cellsEdited, this, &MapPictures::drawCells);
+    connect(&document_, &MapDocument::eventsEdited, this, &MapPictures::updateEvents);
+    connect(&document_, &MapDocument::stateReplaced, this, [this] {
+        updateMap();
+        updateEvents();
+    });
+}
+
+std::optional<QString> MapPictures::loadSheet(const QString& path, TileSheet& sheet) {
+    return sheets_.load(path, sheet);
+}
+
+void MapPictures::showMap(TileSheet sheet) {
+    sheet_ = std::move(sheet);
+    if (!blocks_.isBuilt(document_.map().tileset))
+        loadTileset();
+    updateBlockPalette();
+}
+
+void MapPictures::clear() {
+    mapPicture_ = QImage();
+    paletteSize_ = QSize();
+    mapTakesInput_ = false;
+    blocks_.releaseAllExcept(0);
+    sheets_.clear();
+    Q_EMIT mapPictureChanged(QRect());
+    Q_EMIT paletteChanged();
+}
+
+void MapPictures::loadTileset() {
+    const CurrentMap& map = document_.map();
+    status_.set(QStringLiteral("Loading Tileset%1 please wait...").arg(map.tileset));
+    Q_EMIT progressStarted(map.blockCount);
+    blocks_.build(map.tileset, map.blockCount, rom_, map.blockTableOffset, sheet_,
+                  [this](int k) { Q_EMIT progressAdvanced(k); });
+    paletteSize_ = QSize(BlockImageCache::kBlockSize, paletteSize_.height());
+    mapTakesInput_ = true;
+    Q_EMIT progressFinished();
+}
+
+void MapPictures::setGrid(bool on) {
+    grid_ = on;
+    if (mapTakesInput_) {
+        updateMap();
+        updateBlockPalette();
+    }
+}
+
+void MapPictures::updateBlockPalette() {
+    const CurrentMap& map = document_.map();
+    for (int i = 0; i < kPaletteRows; ++i) {
+        const int y = BlockImageCache::kBlockSize * i;
+        // An empty slot leaves that row of the picture as it was.
+        if (const QImage* block = blocks_.image(map.tileset, i))
+            drawBlockImage(palettePicture_, 0, y, *block);
+        if (grid_)
+            drawSquareOutline(palettePicture_, 0, y);
+    }
+    paletteSize_.setHeight(map.blockCount * BlockImageCache::kBlockSize);
+    Q_EMIT paletteChanged();
+}
+
+void MapPictures::updateMap() {
+    const CurrentMap& map = document_.map();
+    if (!document_.hasMap())
+        return;
+    const QSize size(map.width * kBlockPixels, map.height * kBlockPixels);
+    // Every square is drawn below, so a new picture needs no fill first.
+    if (mapPicture_.size() != size)
+        mapPicture_ = newLargePicture(size);
+    const MapGrid& cells = document_.cellGrid();
+    for (int row = 0; row < map.height; ++row)
+        for (int column = 0; column < map.width; ++column)
+            drawBlockSquare(mapPicture_, column * kBlockPixels, row * kBlockPixels,
+                            blocks_.image(map.tileset, cells.cell(row * map.width + column) - 1),
+                            grid_);
+    Q_EMIT mapPictureChanged(mapPicture_.rect());
+}
+
+void MapPictures::drawCell(int index) {
+    const CurrentMap& map = document_.map();
+    const int x = (index % map.width) * kBlockPixels;
+    const int y = (index / map.width) * kBlockPixels;
+    drawBlockSquare(mapPicture_, x, y,
+                    blocks_.image(map.tileset, document_.cellGrid().cell(index) - 1), grid_);
+    Q_EMIT mapPictureChanged(QRect(x, y, kBlockPixels, kBlockPixels));
+}
+
+void MapPictures::drawCells(const QList<int>& indices) {
+    for (const int index : indices)
+        drawCell(index);
+}
+
+void MapPictures::updateEvents() {
+    eventPicture_.update(mapPicture_, document_.eventTables());
+    Q_EMIT eventPictureChanged();
+}
+
+int MapPictures::releaseBlockImages() {
+    const int keep = document_.hasMap() ? document_.map().tileset : 0;
+    return blocks_.releaseAllExcept(keep) * BlockImageCache::kImageBytes;
+}
+
+} // namespace tarnwick

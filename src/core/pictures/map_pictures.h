@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/document/current_map.h"
+#include "core/pictures/block_image_cache.h"
+#include "core/pictures/event_picture.h"
+#include "core/pictures/tile_sheet.h"
+
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+#include <optional>
+
+namespace tarnwick {
+
+class MapDocument;
+class RomImage;
+class StatusLine;
+
+// The pictures of the current map: its tile sheet, the block images of its tileset, the map
+// picture (64 pixels a cell), the block palette picture (64 × 8192), the event picture and the
+// grid. It redraws what the document's signals name.
+class MapPictures : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kPaletteRows = BlockImageCache::kSlotCount;
+
+    MapPictures(const MapDocument& document, RomImage& rom, StatusLine& status,
+                QObject* parent = nullptr);
+
+    // Reads a tile sheet (decoded once per file while it is unchanged); returns why it cannot.
+    std::optional<QString> loadSheet(const QString& path, TileSheet& sheet);
+    // The document's new map is shown with `sheet`: its tileset is built once, the palette drawn.
+    void showMap(TileSheet sheet);
+    // No map: the pictures are empty (another data folder).
+    void clear();
+
+    const TileSheet& tileSheet() const { return sheet_; }
+    const BlockImageCache& blockImages() const { return blocks_; }
+    BlockImageCache& blockImages() { return blocks_; }
+    const QImage& mapPicture() const { return mapPicture_; }
+    const QImage& palettePicture() const { return palettePicture_; }
+    // The palette shows block count rows of it, once a tileset has been built.
+    QSize paletteSize() const { return paletteSize_; }
+    bool mapTakesInput() const { return mapTakesInput_; }
+    const QImage& eventPicture() const { return eventPicture_.picture(); }
+    const QImage& eventIcon(EventKind kind) const { return eventPicture_.icon(kind); }
+
+    bool grid() const { return grid_; }
+    // Shows the grid or not from now on.
+    void setGrid(bool on);
+
+    void updateMap();
+    void updateBlockPalette();
+    void updateEvents();
+    void drawCells(const QList<int>& indices);
+    // "Free Memory": releases the block images of every tileset but the current one and returns
+    // how many bytes they are counted as.
+    int releaseBlockImages();
+
+Q_SIGNALS:
+    // Building a tileset: the progress bar runs from 0 to `maximum`.
+    void progressStarted(int maximum);
+    void progressAdvanced(int value);
+    void progressFinished();
+    // The palette picture or its shown size changed.
+    void paletteChanged();
+    // Part of the map picture changed (the whole picture when its size changed).
+    void mapPictureChanged(const QRect& area);
+    void eventPictureChanged();
+
+private:
+    void loadTileset();
+    void drawCell(int index);
+
+    const MapDocument& document_;
+    RomImage& rom_;
+    StatusLine& status_;
+    TileSheet sheet_;
+    TileSheetCache sheets_;
+    BlockImageCache blocks_;
+    QImage mapPicture_;
+    QImage palettePicture_;
+    QSize paletteSize_;
+    bool mapTakesInput_ = false;
+    bool grid_ = false;
+    EventPicture eventPicture_;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,302 @@
+// Loading and saving the ROM, the unsaved state and the patches.
+#include "core/session/rom_session.h"
+
+#include "core/rom/native_file_name.h"
+#include "core/rom/patches.h"
+#include "core/rom/safe_file.h"
+
+#include <QCryptographicHash>
+#include <algorithm>
+
+namespace tarnwick {
+
+const QString RomSession::kLoadRomTitle = QStringLiteral("Select Pok\u00E9mon Gold or Silver rom");
+const QString RomSession::kSaveRomTitle = QStringLiteral("Save rom");
+const QString RomSession::kRomFilter =
+    QStringLiteral("GameBoy roms (*.GB),(*.GBC)|*.GB;*.GBC|All files (*.*)|*.*");
+const QString RomSession::kNoRomMessage =
+    QStringLiteral("You haven't loaded rom! Please load rom before saving.");
+
+RomSession::RomSession(Config& config, Prompter& prompter, QObject* parent)
+    : QObject(parent), config_(config), prompter_(prompter), document_(config, prompter),
+      pictures_(document_, rom_, status_), journal_(*this) {
+    pictures_.setGrid(config_.grid());
+    connect(&document_, &MapDocument::editPushed, this, &RomSession::noteUnsavedWork);
+    connect(&document_, &MapDocument::historyCleared, this, &RomSession::noteUnsavedWork);
+    connect(&document_.undoStack(), &QUndoStack::indexChanged, this,
+            &RomSession::noteUnsavedWork);
+    connect(&document_.undoStack(), &QUndoStack::cleanChanged, this,
+            &RomSession::noteUnsavedWork);
+    // Cleared history, kept image changes: the journal keeps those.
+    connect(&document_, &MapDocument::historyCleared, this, [this] {
+        if (!romChanges_.isEmpty())
+            journal_.schedule();
+    });
+}
+
+RomSession::~RomSession() {
+    document_.undoStack().disconnect(this);
+}
+
+bool RomSession::loadRom() {
+    if (!confirmDropWork())
+        return false;
+    const auto path = prompter_.openFileName({kLoadRomTitle, kRomFilter, QString(), QString()});
+    if (!path || !loadRomFile(*path))
+        return false;
+    adoptDataFolder(*path, true);
+    journal_.offerRestore();
+    return true;
+}
+
+bool RomSession::openRecentRom(const QString& path) {
+    if (fileKind(path) != FileKind::RegularFile) {
+        prompter_.error(QStringLiteral("The ROM file \"%1\" is no longer there; it was taken off "
+                                       "the list of recent ROMs.")
+                            .arg(displayFileName(path)));
+        romFolders_->removeRecentRom(path);
+        Q_EMIT recentRomsChanged();
+        return false;
+    }
+    if (!confirmDropWork() || !loadRomFile(path))
+        return false;
+    adoptDataFolder(path, true);
+    journal_.offerRestore();
+    return true;
+}
+
+bool RomSession::loadRomFile(const QString& path, bool tidy) {
+    if (auto problem = rom_.loadFromFile(path)) {
+        prompter_.error(*problem);
+        return false;
+    }
+    // The previous ROM's edits are gone with it (the guard asked before the dialog); the map
+    // it showed is the one it opens on next time.
+    rememberCurrentMap();
+    romChanges_.clear();
+    document_.clearHistory();
+    romFileName_ = path;
+    // A program killed in the instant its save put a file in place may have left the new
+    // file's name beside it.
+    if (tidy) {
+        removeLeftoverTemporaries(path);
+        removeLeftoverTemporaries(Journal::pathFor(path));
+    }
+    savedBytes_ = rom_.bytes();
+    savedSha256_.clear();
+    romImageChanged_ = false;
+    noteUnsavedWork();
+    status_.set(QStringLiteral("Select map."));
+    romFolders_->addRecentRom(path);
+    Q_EMIT recentRomsChanged();
+    loadStartMenuOptions();
+    Q_EMIT romLoaded();
+    return true;
+}
+
+bool RomSession::writeRomTo(const QString& path) {
+    if (auto problem = document_.checkFits(rom_)) {
+        prompter_.error(*problem);
+        return false;
+    }
+    // Should the program be killed while the file is written, the journal has the edits.
+    journal_.write();
+    document_.writeBack(rom_);
+    if (auto problem = rom_.saveToFile(path)) {
+        prompter_.error(*problem);
+        return false;
+    }
+    // A copy elsewhere leaves the loaded file, and so the unsaved state, as it was.
+    if (path == romFileName_) {
+        document_.undoStack().setClean();
+        romChanges_.clear();
+        journal_.forget();
+        romFileWritten();
+    }
+    return true;
+}
+
+bool RomSession::saveRom() {
+    if (!hasRom()) {
+        prompter_.error(kNoRomMessage);
+        return false;
+    }
+    return writeRomTo(romFileName_);
+}
+
+bool RomSession::saveRomAs() {
+    if (!hasRom()) {
+        prompter_.error(kNoRomMessage);
+        return false;
+    }
+    const auto path =
+        prompter_.saveFileName({kSaveRomTitle, kRomFilter, QStringLiteral("gb"), QString()});
+    if (!path)
+        return false;
+    return writeRomTo(*path);
+}
+
+bool RomSession::writeImageToFile() {
+    if (auto problem = rom_.saveToFile(romFileName_)) {
+        romImageChanged_ = true;
+        noteUnsavedWork();
+        prompter_.error(*problem);
+        return false;
+    }
+    romFileWritten();
+    return true;
+}
+
+void RomSession::romFileWritten() {
+    savedBytes_ = rom_.bytes();
+    savedSha256_.clear();
+    romImageChanged_ = false;
+    romChanges_.clear();
+    journal_.romFileWritten();
+    noteUnsavedWork();
+}
+
+const QByteArray& RomSession::savedSha256() const {
+    if (savedSha256_.isEmpty())
+        savedSha256_ = QCryptographicHash::hash(savedBytes_, QCryptographicHash::Sha256);
+    return savedSha256_;
+}
+
+void RomSession::noteUnsavedWork() {
+    const bool unsaved = hasUnsavedWork();
+    if (unsaved == unsavedShown_)
+        return;
+    unsavedShown_ = unsaved;
+    Q_EMIT unsavedWorkChanged(unsaved);
+}
+
+bool RomSession::confirmDropWork() {
+    if (!hasUnsavedWork())
+        return true;
+    // Should the program not live to see the answer, the journal has every step.
+    journal_.write();
+    switch (prompter_.message(QStringLiteral("Question"),
+                              QStringLiteral("Save changes to the ROM?"), Prompter::Icon::Question,
+                              Prompter::Buttons::SaveDiscardCancel)) {
+    case Prompter::Answer::Save:
+        if (saveRom())
+            return true;
+        Q_EMIT workKept();
+        return false;
+    case Prompter::Answer::Discard:
+        journal_.forget();
+        return true;
+    default:
+        Q_EMIT workKept();
+        return false;
+    }
+}
+
+void RomSession::romBytesChanged(std::int32_t offset, int length) {
+    document_.takeRomBytes(rom_, offset, length);
+    romChanges_.insert(offset, std::max(length, romChanges_.value(offset)));
+    romImageChanged_ = true;
+    noteUnsavedWork();
+    journal_.schedule();
+}
+
+void RomSession::makeAllMartsFree() {
+    if (!rom_.holds(kFreeMartsOffset, kPatchLength)) {
+        prompter_.error(*applyFreeMarts(rom_));
+        return;
+    }
+    const auto answer =
+        prompter_.message(QStringLiteral("Question"),
+                          QStringLiteral("Are you sure that you want make all marts free?"),
+                          Prompter::Icon::Question, Prompter::Buttons::YesNo);
+    if (answer == Prompter::Answer::No)
+        return;
+    applyFreeMarts(rom_);
+    romBytesChanged(kFreeMartsOffset, kPatchLength);
+    prompter_.information(QStringLiteral("Done!"));
+}
+
+void RomSession::loadStartMenuOptions() {
+    startMenuOptions_ = readStartMenuOptions(rom_);
+    Q_EMIT startMenuOptionsChanged();
+}
+
+void RomSession::toggleStartMenuOption(int entry) {
+    const bool shown = !startMenuOptions_[static_cast<size_t>(entry)];
+    if (auto problem = writeStartMenuOption(rom_, entry, shown))
+        prompter_.error(*problem);
+    else
+        romBytesChanged(kStartMenuEntries[static_cast<size_t>(entry)].offset, kPatchLength);
+    loadStartMenuOptions();
+}
+
+void RomSession::toggleGrid() {
+    const bool on = !pictures_.grid();
+    Q_EMIT gridChanged(on);
+    if (!config_.setGrid(on))
+        prompter_.error(config_.pokemonIni().errorString());
+    pictures_.setGrid(on);
+}
+
+bool RomSession::rebuildEvents(const EventCounts& counts) {
+    const CurrentMap& map = document_.map();
+    const EventTables& events = document_.eventTables();
+    const auto refuse = [this, &map](const QString& why) {
+        prompter_.error(QStringLiteral("The events of the map \"%1\" cannot be rebuilt: %2 "
+                                       "Nothing was changed.")
+                            .arg(map.name, why));
+        return false;
+    };
+    if (!document_.hasMap() || !events.canRebuild())
+        return refuse(QStringLiteral("its warp, signpost and people offsets in Events.ini must "
+                                     "all be greater than 0."));
+    for (const int count : {counts.warps, counts.signposts, counts.people})
+        if (count < 0 || count > EventTables::kMaxRecords)
+            return refuse(QStringLiteral("a table holds 0 to %1 records, not %2.")
+                              .arg(EventTables::kMaxRecords)
+                              .arg(count));
+    const EventRebuild rebuild = EventRebuild::plan(events.location().warpOffset, counts);
+    if (!rom_.holds(rebuild.start, rebuild.bytes.size()))
+        return refuse(QStringLiteral("the new tables need the bytes from offset %1 to %2, but the "
+                                     "ROM image is only %3 bytes long.")
+                          .arg(rebuild.start)
+                          .arg(std::int64_t{rebuild.start} + rebuild.bytes.size() - 1)
+                          .arg(rom_.size()));
+
+    if (EventRebuild::bytesNeeded(counts) > EventRebuild::bytesAvailable(events.location()) &&
+        !prompter_.confirm(
+            QStringLiteral("Warning"),
+            QStringLiteral("There isn't enough bytes available. This may cause a bug in other "
+                           "map. However, if this is last map in map bank you can add there "
+                           "almost unlimited number of events. Are you sure that you want to "
+                           "continue?"),
+            Prompter::Icon::Warning))
+        return false;
+    if (!prompter_.confirm(
+            QStringLiteral("Question"),
+            QStringLiteral("Event locations will change. \"Events.ini\" need be modifed so "
+                           "Tarnwick can edit these events but, after this you can't edit events "
+                           "of this map in orginal rom. When you want to edit these events in "
+                           "orginal rom you can restore \"Events.ini\" from orginal Tarnwick zip. "
+                           "Is this ok?"),
+            Prompter::Icon::Question))
+        return false;
+
+    // Events.ini first: if it refuses the write, the ROM image stays as it was.
+    if (!config_.setEventLocation(map.name, rebuild.location)) {
+        prompter_.error(config_.eventsIni().errorString());
+        return false;
+    }
+    rom_.setPosition(rebuild.start);
+    rom_.write(reinterpret_cast<const std::uint8_t*>(rebuild.bytes.constData()),
+               static_cast<int>(rebuild.bytes.size()));
+    romBytesChanged(rebuild.start, static_cast<int>(rebuild.bytes.size()));
+    // The steps name records of the tables that are gone.
+    document_.clearHistory();
+    document_.loadEvents(rom_, true);
+    Q_EMIT eventsRebuilt();
+    prompter_.information(QStringLiteral("Done!"));
+    return true;
+}
+
+} // namespace tarnwick
