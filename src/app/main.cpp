@@ -134,9 +134,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tarnwick"));
-    QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
+    tarnwick::setApplicationIdentity();
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNWICK_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TARNWICK_APP_ID),
                                                  QIcon(QStringLiteral(":/tarnwick/tarnwick.png"))));
@@ -152,13 +150,13 @@ int main(int argc, char* argv[]) {
         start.romPath = program.demoRom;
     tarnwick::ApplicationWindows windows(dataFolderFor(start, romFolders, program), nullptr,
                                          tarnwick::ApplicationWindows::Secondary::Later);
-    windows.editor().setRomFolders(&romFolders);
+    windows.workbench().session().setRomFolders(&romFolders);
     if (!program.userGuide.isEmpty())
-        windows.editor().setUserGuide(program.userGuide);
-    if (!start.mapName.isEmpty() && !windows.editor().config().findMap(start.mapName)) {
+        windows.workbench().setUserGuide(program.userGuide);
+    if (!start.mapName.isEmpty() && !windows.workbench().session().config().findMap(start.mapName)) {
         std::fprintf(
             stderr, "tarnwick: No category of %s lists the map \"%s\".\n",
-            qPrintable(QDir::toNativeSeparators(windows.editor().config().mainIni().path())),
+            qPrintable(QDir::toNativeSeparators(windows.workbench().session().config().mainIni().path())),
             qPrintable(start.mapName));
         return 2;
     }
@@ -167,16 +165,16 @@ int main(int argc, char* argv[]) {
     // Where the window was and how the views were zoomed when the program last closed.
     windows.mainWindow().restoreSettings();
     windows.mainWindow().show();
-    if (!start.romPath.isEmpty() && windows.editor().loadRomFile(start.romPath)) {
+    if (!start.romPath.isEmpty() && windows.workbench().session().loadRomFile(start.romPath)) {
         // The remembered folder is already in use; a Gold or Silver ROM without a configuration
         // is offered one.
-        windows.editor().adoptDataFolder(start.romPath, false);
+        windows.workbench().session().adoptDataFolder(start.romPath, false);
         // The map named, else the one last shown with this ROM, else the folder's first.
-        const QString map = start.mapName.isEmpty() ? windows.editor().startMap() : start.mapName;
-        if (!map.isEmpty() && !windows.editor().hasMap())
+        const QString map = start.mapName.isEmpty() ? windows.workbench().session().startMap() : start.mapName;
+        if (!map.isEmpty() && !windows.workbench().document().hasMap())
             windows.mainWindow().openMap(map);
         // Edits a crash left unsaved are offered back.
-        windows.editor().offerJournalRestore();
+        windows.workbench().session().journal().offerRestore();
     }
     // The seven secondary windows are hidden at start: they are made just after the main window
     // is first on screen, so that it shows sooner.

@@ -8,16 +8,22 @@
 #include "gui/try_map_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <array>
 
 namespace tarnwick {
+
+void setApplicationIdentity() {
+    QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
+}
 
 ApplicationWindows::ApplicationWindows(const QDir& dataFolder, Prompter* prompter,
                                        Secondary secondary)
     : config_(dataFolder) {
     installViewAccessibility();
-    editor_ = std::make_unique<Editor>(config_, prompter ? *prompter : desktopPrompter_);
-    mainWindow_ = std::make_unique<MainWindow>(*editor_);
+    workbench_ = std::make_unique<Workbench>(config_, prompter ? *prompter : desktopPrompter_);
+    mainWindow_ = std::make_unique<MainWindow>(*workbench_);
     desktopPrompter_.setOwner(mainWindow_.get());
     if (secondary == Secondary::Now)
         createSecondaryWindows();
@@ -28,26 +34,26 @@ void ApplicationWindows::createSecondaryWindows() {
         return;
     mainWindow_->buildHiddenPages();
     QWidget* owner = mainWindow_.get();
-    auto* warps = new WarpDialog(*editor_, owner);
-    auto* signposts = new SignpostDialog(*editor_, owner);
-    auto* people = new PersonDialog(*editor_, owner);
-    auto* builder = new EventBuilderWindow(*editor_, owner);
-    auto* blockEditor = new BlockEditorWindow(*editor_, owner);
+    auto* warps = new WarpDialog(*workbench_, owner);
+    auto* signposts = new SignpostDialog(*workbench_, owner);
+    auto* people = new PersonDialog(*workbench_, owner);
+    auto* builder = new EventBuilderWindow(*workbench_, owner);
+    auto* blockEditor = new BlockEditorWindow(*workbench_, owner);
     secondary_ = {blockEditor,
                   warps,
                   signposts,
                   people,
                   builder,
                   new IniEditorWindow(
-                      editor_->catalogue(), [people] { return people->flagDescriptions(); }, owner),
-                  new TryMapWindow(*editor_, owner)};
+                      workbench_->catalogue(), [people] { return people->flagDescriptions(); }, owner),
+                  new TryMapWindow(*workbench_, owner)};
     mainWindow_->setEventBuilderWindow(builder);
     QObject::connect(mainWindow_->menuAction(QStringLiteral("BlockEditor1")), &QAction::triggered,
                      blockEditor, &BlockEditorWindow::open);
     mainWindow_->setIniEditorWindow(secondary_[5]);
     QObject::connect(static_cast<IniEditorWindow*>(secondary_[5]), &IniEditorWindow::deactivated,
                      mainWindow_.get(), &MainWindow::showCategories);
-    QObject::connect(&editor_->catalogue(), &CatalogueEditor::flagsChanged, people,
+    QObject::connect(&workbench_->catalogue(), &CatalogueEditor::flagsChanged, people,
                      &PersonDialog::setFlagDescriptions);
     mainWindow_->setTryMapWindow(secondary_[6]);
     describeByHints(mainWindow_.get());
@@ -61,8 +67,7 @@ void ApplicationWindows::createSecondaryWindows() {
     // A press on an event shows its dialog and hides the other two; an empty cell changes
     // neither. The dialog is shown without taking the focus, so that the drag goes on.
     const std::array<EventDialog*, 3> dialogs = {warps, signposts, people};
-    QObject::connect(editor_.get(), &Editor::eventSelected, owner,
-                     [dialogs](const EventRef& event) {
+    const auto showDialog = [dialogs](const EventRef& event) {
                          if (event.kind == EventKind::None)
                              return;
                          for (EventDialog* dialog : dialogs) {
@@ -74,7 +79,11 @@ void ApplicationWindows::createSecondaryWindows() {
                              dialog->show();
                              dialog->raise();
                          }
-                     });
+                     };
+    QObject::connect(&workbench_->view(), &MapViewState::eventSelected, owner, showDialog);
+    // Enter on the event view shows the selected event's dialog again.
+    QObject::connect(&workbench_->eventInput(), &EventInput::openEventRequested, owner,
+                     showDialog);
 }
 
 ApplicationWindows::~ApplicationWindows() = default;

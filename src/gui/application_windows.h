@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/config/config.h"
-#include "core/editor/editor.h"
+#include "core/workbench/workbench.h"
 #include "gui/main_window.h"
 #include "gui/qt_prompter.h"
 
@@ -11,7 +11,11 @@
 
 namespace tarnwick {
 
-// Everything the running program owns: the configuration, the editor and the eight windows,
+// The program's name and version. No display name is set: Qt would add " — Tarnwick" to every
+// window's caption, which names the program already ("Tarnwick - NEW BARK TOWN").
+void setApplicationIdentity();
+
+// Everything the running program owns: the configuration, the workbench and the eight windows,
 // created once in a fixed order (main window first) and kept until the program ends.
 class ApplicationWindows {
 public:
@@ -26,7 +30,7 @@ public:
     ~ApplicationWindows();
 
     MainWindow& mainWindow() { return *mainWindow_; }
-    Editor& editor() { return *editor_; }
+    Workbench& workbench() { return *workbench_; }
     // The seven secondary windows in creation order.
     const std::vector<QWidget*>& secondaryWindows() const { return secondary_; }
     // Makes them and fills the hidden pages, the first time it is called.
@@ -35,7 +39,7 @@ public:
 private:
     Config config_;
     QtPrompter desktopPrompter_;
-    std::unique_ptr<Editor> editor_;
+    std::unique_ptr<Workbench> workbench_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::vector<QWidget*> secondary_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor/editor.h"
+#include "core/workbench/workbench.h"
 #include "gui/secondary_windows.h"
 
 class QLabel;
@@ -12,7 +12,7 @@ namespace tarnwick {
 class BlockEditorWindow : public SecondaryWindow {
     Q_OBJECT
 public:
-    BlockEditorWindow(Editor& editor, QWidget* owner);
+    BlockEditorWindow(Workbench& editor, QWidget* owner);
 
     // "Block Editor...": opens the editor on block 0 of the current tileset.
     void open();
@@ -20,7 +20,7 @@ public:
 private:
     void showBlock();
 
-    Editor& editor_;
+    Workbench& editor_;
     QWidget* blocks_;
     QWidget* tile_;
     QWidget* sheet_;

@@ -28,7 +28,7 @@ constexpr int kTiedToFlag = 6;
 
 } // namespace
 
-EventDialog::EventDialog(Editor& editor, EventKind kind, const QString& objectName,
+EventDialog::EventDialog(Workbench& editor, EventKind kind, const QString& objectName,
                          const QString& baseCaption, QColor left, QColor right, QWidget* owner)
     : SecondaryWindow(objectName, baseCaption, QSize(), owner), editor_(editor), kind_(kind),
       fields_(new QWidget(this)), baseCaption_(baseCaption), left_(left), right_(right),
@@ -41,11 +41,11 @@ EventDialog::EventDialog(Editor& editor, EventKind kind, const QString& objectNa
     column->addWidget(fields_);
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setHorizontalSpacing(8);
-    connect(&editor_, &Editor::eventSelected, this, [this] {
+    connect(&editor_.view(), &MapViewState::eventSelected, this, [this] {
         if (isVisible())
             load();
     });
-    connect(&editor_, &Editor::eventTablesLoaded, this, [this] {
+    connect(&editor_.document(), &MapDocument::eventTablesLoaded, this, [this] {
         if (isVisible())
             load();
     });
@@ -68,7 +68,7 @@ QSpinBox* EventDialog::addSpin(const QString& objectName, const QString& label, 
     grid_->addWidget(box, row, 1);
     spins_.append({box, index});
     connect(box, &QSpinBox::valueChanged, this,
-            [this, index](int value) { editor_.setEventByte(kind_, index, value); });
+            [this, index](int value) { editor_.document().setEventByte(editor_.view().selectedEvent(), kind_, index, value); });
     return box;
 }
 
@@ -81,8 +81,8 @@ void EventDialog::finishLayout(QSize clientSize) {
 }
 
 void EventDialog::load() {
-    const EventRef selected = editor_.selectedEvent();
-    const bool exists = selected.kind == kind_ && editor_.events().exists(selected);
+    const EventRef selected = editor_.view().selectedEvent();
+    const bool exists = selected.kind == kind_ && editor_.document().eventTables().exists(selected);
     setWindowTitle(exists ? baseCaption_ + QString::number(selected.number) + u':'
                           : baseCaption_ + QStringLiteral(" (none selected)"));
     fields_->setEnabled(exists);
@@ -90,7 +90,7 @@ void EventDialog::load() {
         return;
     for (const Spin& spin : spins_) {
         const QSignalBlocker blocker(spin.box);
-        spin.box->setValue(editor_.events().byte(selected, spin.index));
+        spin.box->setValue(editor_.document().eventTables().byte(selected, spin.index));
     }
     loadFields();
 }
@@ -106,7 +106,7 @@ void EventDialog::paintEvent(QPaintEvent*) {
     fillGradient(painter, 0, 0, width(), height(), left_, right_, 0);
 }
 
-WarpDialog::WarpDialog(Editor& editor, QWidget* owner)
+WarpDialog::WarpDialog(Workbench& editor, QWidget* owner)
     : EventDialog(editor, EventKind::Warp, QStringLiteral("WarpForm"), QStringLiteral("Warp"),
                   QColor(0, 0, 255), QColor(255, 0, 255), owner) {
     QSpinBox* warpTo = addSpin(QStringLiteral("WarpToSpin"), QStringLiteral("Warp To:"), 2, true);
@@ -119,7 +119,7 @@ WarpDialog::WarpDialog(Editor& editor, QWidget* owner)
 
 void WarpDialog::loadFields() {}
 
-SignpostDialog::SignpostDialog(Editor& editor, QWidget* owner)
+SignpostDialog::SignpostDialog(Workbench& editor, QWidget* owner)
     : EventDialog(editor, EventKind::Signpost, QStringLiteral("SingpostForm"),
                   QStringLiteral("Singpost"), QColor(255, 0, 0), QColor(255, 255, 0), owner),
       hidden_(new QCheckBox(QStringLiteral("Hidden Item"), fields_)) {
@@ -128,16 +128,16 @@ SignpostDialog::SignpostDialog(Editor& editor, QWidget* owner)
     hidden_->setObjectName(QStringLiteral("HiddenCheck"));
     addRow(hidden_);
     connect(hidden_, &QCheckBox::clicked, this,
-            [this](bool ticked) { editor_.setSignpostHiddenItem(ticked); });
+            [this](bool ticked) { editor_.document().setSignpostHiddenItem(editor_.view().selectedEvent(), ticked); });
     finishLayout(QSize(216, 69));
 }
 
 void SignpostDialog::loadFields() {
     // Any kind but 0 shows as a hidden item; only a click stores 7 or 0.
-    hidden_->setChecked(editor_.events().byte(editor_.selectedEvent(), kSignpostKindByte) != 0);
+    hidden_->setChecked(editor_.document().eventTables().byte(editor_.view().selectedEvent(), kSignpostKindByte) != 0);
 }
 
-PersonDialog::PersonDialog(Editor& editor, QWidget* owner)
+PersonDialog::PersonDialog(Workbench& editor, QWidget* owner)
     : EventDialog(editor, EventKind::Person, QStringLiteral("PeopleForm"), QStringLiteral("People"),
                   QColor(255, 255, 0), QColor(0, 255, 255), owner),
       hidden_(new QCheckBox(QStringLiteral("Hidden"), fields_)), when_(new QComboBox(fields_)) {
@@ -159,16 +159,17 @@ PersonDialog::PersonDialog(Editor& editor, QWidget* owner)
     addSpin(QStringLiteral("Unk1Spin"), QStringLiteral("Unknown1:"), 5, true);
     addSpin(QStringLiteral("Unk2Spin"), QStringLiteral("Unknown2:"), 6, true);
     addSpin(QStringLiteral("Unk3Spin"), QStringLiteral("Unknown3:"), 8, true);
-    setFlagDescriptions(editor.config().flagDescriptions());
-    connect(&editor, &Editor::dataFolderChanged, this,
-            [this] { setFlagDescriptions(editor_.config().flagDescriptions()); });
+    setFlagDescriptions(editor.session().config().flagDescriptions());
+    connect(&editor.session(), &RomSession::dataFolderChanged, this,
+            [this] { setFlagDescriptions(editor_.session().config().flagDescriptions()); });
 
     connect(hidden_, &QCheckBox::clicked, this, [this](bool ticked) {
-        editor_.setPersonHidden(ticked, when_->currentIndex());
+        editor_.document().setPersonHidden(editor_.view().selectedEvent(), ticked,
+                                            when_->currentIndex());
         when_->setEnabled(ticked);
     });
     connect(when_, &QComboBox::activated, this,
-            [this](int index) { editor_.setPersonFlag(index); });
+            [this](int index) { editor_.document().setPersonFlag(editor_.view().selectedEvent(), index); });
     finishLayout(QSize(193, 383));
 }
 
@@ -188,18 +189,18 @@ QStringList PersonDialog::flagDescriptions() const {
 }
 
 void PersonDialog::loadFields() {
-    const EventRef person = editor_.selectedEvent();
-    const bool tied = editor_.events().byte(person, kPersonFlagUseByte) == kTiedToFlag;
+    const EventRef person = editor_.view().selectedEvent();
+    const bool tied = editor_.document().eventTables().byte(person, kPersonFlagUseByte) == kTiedToFlag;
     hidden_->setChecked(tied);
     when_->setEnabled(tied);
     // An untied person leaves the list showing what it showed before.
     if (tied) {
         const QSignalBlocker blocker(when_);
-        when_->setCurrentIndex(editor_.events().byte(person, kPersonFlagByte));
+        when_->setCurrentIndex(editor_.document().eventTables().byte(person, kPersonFlagByte));
     }
 }
 
-EventBuilderWindow::EventBuilderWindow(Editor& editor, QWidget* owner)
+EventBuilderWindow::EventBuilderWindow(Workbench& editor, QWidget* owner)
     : SecondaryWindow(QStringLiteral("EventBuilder"), QStringLiteral("Build Events"), QSize(),
                       owner),
       editor_(editor) {
@@ -240,8 +241,8 @@ EventBuilderWindow::EventBuilderWindow(Editor& editor, QWidget* owner)
     auto* button = new QPushButton(QStringLiteral("Re-Build Events"), this);
     button->setObjectName(QStringLiteral("Button1"));
     column->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this] { editor_.rebuildEvents(counts()); });
-    connect(&editor_, &Editor::eventsRebuilt, this, &QWidget::close);
+    connect(button, &QPushButton::clicked, this, [this] { editor_.session().rebuildEvents(counts()); });
+    connect(&editor_.session(), &RomSession::eventsRebuilt, this, &QWidget::close);
     setFixedSize(QSize(188, 216).expandedTo(sizeHint()));
 }
 
@@ -259,7 +260,7 @@ void EventBuilderWindow::showEvent(QShowEvent* event) {
         SecondaryWindow::showEvent(event);
         return;
     }
-    const EventLocation& location = editor_.events().location();
+    const EventLocation& location = editor_.document().eventTables().location();
     warps_->setValue(location.warpCount);
     signposts_->setValue(location.signpostCount);
     people_->setValue(location.personCount);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor/editor.h"
+#include "core/workbench/workbench.h"
 #include "gui/secondary_windows.h"
 
 #include <QColor>
@@ -21,7 +21,7 @@ namespace tarnwick {
 class EventDialog : public SecondaryWindow {
     Q_OBJECT
 public:
-    EventDialog(Editor& editor, EventKind kind, const QString& objectName,
+    EventDialog(Workbench& editor, EventKind kind, const QString& objectName,
                 const QString& baseCaption, QColor left, QColor right, QWidget* owner);
 
     EventKind kind() const { return kind_; }
@@ -41,7 +41,7 @@ protected:
     // Sets the controls from the existing selected record.
     virtual void loadFields() = 0;
 
-    Editor& editor_;
+    Workbench& editor_;
     const EventKind kind_;
     QWidget* fields_;
 
@@ -62,7 +62,7 @@ private:
 class WarpDialog : public EventDialog {
     Q_OBJECT
 public:
-    WarpDialog(Editor& editor, QWidget* owner);
+    WarpDialog(Workbench& editor, QWidget* owner);
 
 protected:
     void loadFields() override;
@@ -72,7 +72,7 @@ protected:
 class SignpostDialog : public EventDialog {
     Q_OBJECT
 public:
-    SignpostDialog(Editor& editor, QWidget* owner);
+    SignpostDialog(Workbench& editor, QWidget* owner);
 
 protected:
     void loadFields() override;
@@ -86,7 +86,7 @@ private:
 class PersonDialog : public EventDialog {
     Q_OBJECT
 public:
-    PersonDialog(Editor& editor, QWidget* owner);
+    PersonDialog(Workbench& editor, QWidget* owner);
 
     // Replaces the 256 items of the flag list.
     void setFlagDescriptions(const QStringList& descriptions);
@@ -104,7 +104,7 @@ private:
 class EventBuilderWindow : public SecondaryWindow {
     Q_OBJECT
 public:
-    EventBuilderWindow(Editor& editor, QWidget* owner);
+    EventBuilderWindow(Workbench& editor, QWidget* owner);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -113,7 +113,7 @@ private:
     EventCounts counts() const;
     void showBytesNeeded();
 
-    Editor& editor_;
+    Workbench& editor_;
     QSpinBox* warps_;
     QSpinBox* signposts_;
     QSpinBox* people_;

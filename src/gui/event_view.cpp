@@ -8,14 +8,15 @@
 
 namespace tarnwick {
 
-EventView::EventView(Editor& editor, QWidget* parent)
+EventView::EventView(Workbench& editor, QWidget* parent)
     : PictureView(editor, QStringLiteral("EventBox"), parent) {
     setAccessibleName(QStringLiteral("Event view"));
     setFocusPolicy(Qt::StrongFocus);
-    connect(&editor_, &Editor::eventPictureChanged, this, [this] {
+    connect(&editor_.view(), &MapViewState::eventCursorChanged, this, qOverload<>(&QWidget::update));
+    connect(&editor_.pictures(), &MapPictures::eventPictureChanged, this, [this] {
         // A hidden view takes the picture when it is shown: asking for it draws it.
         if (isVisible())
-            showPicture(editor_.eventPicture().rect());
+            showPicture(editor_.pictures().eventPicture().rect());
         else
             pictureChanged_ = true;
     });
@@ -25,38 +26,38 @@ void EventView::showEvent(QShowEvent* event) {
     PictureView::showEvent(event);
     if (pictureChanged_) {
         pictureChanged_ = false;
-        showPicture(editor_.eventPicture().rect());
+        showPicture(editor_.pictures().eventPicture().rect());
     }
 }
 
 void EventView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = picturePoint(event);
-    editor_.eventMouseMove(at.x(), at.y());
+    editor_.eventInput().mouseMove(picturePoint(event));
 }
 
 void EventView::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = picturePoint(event);
-    editor_.eventMousePress(at.x(), at.y(), editorButton(event->button()));
+    editor_.eventInput().mousePress(picturePoint(event), buttonTrigger(event->button()),
+                                    event->modifiers());
 }
 
 // The view keeps the mouse from the press on, so the release ends the drag wherever it happens.
 void EventView::mouseReleaseEvent(QMouseEvent*) {
-    editor_.eventMouseRelease();
+    editor_.eventInput().mouseRelease();
 }
 
 void EventView::keyPressEvent(QKeyEvent* event) {
-    if (const std::optional<QPoint> step = arrowStep(event)) {
-        editor_.moveEventCursor(step->x(), step->y());
-    } else if (event->key() == Qt::Key_Space) {
-        editor_.pickOrDropAtEventCursor();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        editor_.openSelectedEvent();
-    } else {
+    const std::optional<QPoint> step = arrowStep(event);
+    const std::optional<InputTrigger> key =
+        step ? InputTrigger::Arrow
+        : event->key() == Qt::Key_Space ? InputTrigger::Space
+        : event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            ? std::optional(InputTrigger::Enter)
+            : std::nullopt;
+    if (!key || !editor_.eventInput().key(*key, event->modifiers(), step.value_or(QPoint()))) {
         PictureView::keyPressEvent(event);
         return;
     }
     constexpr int kStep = EventPicture::kCellPixels;
-    keepInSight(QRect(editor_.eventCursor() * kStep, QSize(kStep, kStep)));
+    keepInSight(QRect(editor_.view().eventCursor() * kStep, QSize(kStep, kStep)));
     update();
 }
 
@@ -71,11 +72,11 @@ void EventView::focusOutEvent(QFocusEvent* event) {
 }
 
 void EventView::paintOverlays(QPainter& painter) {
-    // The step cursor shows while the view has the keyboard.
-    if (!hasFocus())
+    // The step cursor shows while the view has the keyboard, once a key was used on it.
+    if (!hasFocus() || !editor_.view().eventCursorShown())
         return;
     constexpr int kStep = EventPicture::kCellPixels;
-    const QRect step = cellsInView(QRect(editor_.eventCursor(), QSize(1, 1)), kStep, scale());
+    const QRect step = cellsInView(QRect(editor_.view().eventCursor(), QSize(1, 1)), kStep, scale());
     painter.setPen(QPen(QColor(255, 255, 0), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(step.adjusted(1, 1, -1, -1));

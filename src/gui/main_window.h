@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor/editor.h"
+#include "core/workbench/workbench.h"
 
 #include <QMainWindow>
 #include <array>
@@ -25,7 +25,7 @@ class EncounterPage;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(Editor& editor, QWidget* parent = nullptr);
+    explicit MainWindow(Workbench& editor, QWidget* parent = nullptr);
 
     // The windows that menu commands show; set once they exist.
     void setTryMapWindow(QWidget* window) { tryMapWindow_ = window; }
@@ -77,8 +77,9 @@ private:
     void zoomShownView(void (ViewZoom::*step)());
 
     QAction* addItem(QMenu* menu, const QString& caption, const QString& objectName);
+    QAction* historyAction(QMenu* menu, const QString& prefix, bool undo);
 
-    Editor& editor_;
+    Workbench& editor_;
     QComboBox* mainBox_ = nullptr;
     QComboBox* subBox_ = nullptr;
     QTabWidget* pages_ = nullptr;

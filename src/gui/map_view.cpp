@@ -15,24 +15,13 @@
 
 namespace tarnwick {
 
-Editor::MouseButton editorButton(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return Editor::MouseButton::Left;
-    case Qt::RightButton:
-        return Editor::MouseButton::Right;
-    default:
-        return Editor::MouseButton::Middle;
-    }
-}
-
-PictureView::PictureView(Editor& editor, const QString& objectName, QWidget* parent)
+PictureView::PictureView(Workbench& editor, const QString& objectName, QWidget* parent)
     : QWidget(parent), editor_(editor) {
     setObjectName(objectName);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(0, 0);
-    connect(&editor_.zoom(), &ViewZoom::changed, this, [this] { showPicture(picture().rect()); });
+    connect(&editor_.view().zoom(), &ViewZoom::changed, this, [this] { showPicture(picture().rect()); });
 }
 
 void PictureView::showPicture(const QRect& area) {
@@ -90,24 +79,24 @@ QPoint PictureView::picturePoint(const QMouseEvent* event) const {
     return {ViewZoom::toPicture(at.x(), scale()), ViewZoom::toPicture(at.y(), scale())};
 }
 
-MapView::MapView(Editor& editor, QWidget* parent)
+MapView::MapView(Workbench& editor, QWidget* parent)
     : PictureView(editor, QStringLiteral("MapBox"), parent) {
     setCursor(Qt::DragMoveCursor);
     setAccessibleName(QStringLiteral("Map view"));
     setFocusPolicy(Qt::StrongFocus);
-    connect(&editor_, &Editor::mapPictureChanged, this, &MapView::showPicture);
-    connect(&editor_, &Editor::mapOverlayChanged, this, &MapView::showOverlays);
-    connect(&editor_.zoom(), &ViewZoom::changed, this,
-            [this] { overlayArea_ = mapOverlayArea(editor_, scale()); });
+    connect(&editor_.pictures(), &MapPictures::mapPictureChanged, this, &MapView::showPicture);
+    connect(&editor_.view(), &MapViewState::overlayChanged, this, &MapView::showOverlays);
+    connect(&editor_.view().zoom(), &ViewZoom::changed, this,
+            [this] { overlayArea_ = mapOverlayArea(editor_.mapInput().overlay(), scale()); });
 }
 
 QString MapView::describePointed() const {
-    const std::optional<QPoint> cell = editor_.hoveredCell();
-    return cell ? editor_.describeCell(cell->x(), cell->y()) : QStringLiteral("No cell");
+    const std::optional<QPoint> cell = editor_.view().hoveredCell();
+    return cell ? editor_.document().describeCell(cell->x(), cell->y()) : QStringLiteral("No cell");
 }
 
 void MapView::showOverlays() {
-    const QRect area = mapOverlayArea(editor_, scale());
+    const QRect area = mapOverlayArea(editor_.mapInput().overlay(), scale());
     const QRect changed = (overlayArea_ | area).adjusted(-2, -2, 2, 2);
     overlayArea_ = area;
     if (!changed.isEmpty())
@@ -115,36 +104,19 @@ void MapView::showOverlays() {
 }
 
 void MapView::paintOverlays(QPainter& painter) {
-    drawMapOverlays(painter, editor_, scale());
+    const CurrentMap& map = editor_.document().map();
+    drawMapOverlays(painter, editor_.mapInput().overlay(), editor_.pictures().blockImages(),
+                    map.tileset, QSize(map.width, map.height), scale());
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = picturePoint(event);
-    editor_.mapMouseMove(at.x(), at.y());
+    editor_.mapInput().mouseMove(picturePoint(event));
 }
 
+// The routing table decides what the button and the modifiers do.
 void MapView::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = picturePoint(event);
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (event->button() == Qt::LeftButton && !editor_.pasting()) {
-        // Alt+drag selects cells, Shift+click fills the connected region, Ctrl+Shift+click
-        // replaces the value everywhere.
-        if (modifiers.testFlag(Qt::AltModifier)) {
-            editor_.beginCellSelection(at.x(), at.y());
-            return;
-        }
-        if (modifiers.testFlag(Qt::ShiftModifier)) {
-            if (modifiers.testFlag(Qt::ControlModifier))
-                editor_.replaceEverywhere(at.x(), at.y());
-            else
-                editor_.fillRegion(at.x(), at.y());
-            return;
-        }
-    }
-    // Ctrl+right click opens the view's menu instead of picking.
-    if (event->button() == Qt::RightButton && modifiers.testFlag(Qt::ControlModifier))
-        return;
-    editor_.mapMousePress(at.x(), at.y(), editorButton(event->button()));
+    editor_.mapInput().mousePress(picturePoint(event), buttonTrigger(event->button()),
+                                  event->modifiers());
 }
 
 void MapView::contextMenuEvent(QContextMenuEvent* event) {
@@ -157,8 +129,8 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
                                            ViewZoom::toPicture(at.y(), scale()));
     QPoint menuAt = event->globalPos();
     // From the keyboard (the Menu key, Shift+F10) the menu is about the cell cursor.
-    if (event->reason() != QContextMenuEvent::Mouse && editor_.hoveredCell()) {
-        const QPoint cell = *editor_.hoveredCell();
+    if (event->reason() != QContextMenuEvent::Mouse && editor_.view().hoveredCell()) {
+        const QPoint cell = *editor_.view().hoveredCell();
         pixel = QPoint(cell.x() * kBlockPixels + kBlockPixels / 2,
                        cell.y() * kBlockPixels + kBlockPixels / 2);
         menuAt = mapToGlobal(QPoint(qRound(pixel.x() * scale()), qRound(pixel.y() * scale())));
@@ -166,44 +138,38 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* here = menu.addAction(QStringLiteral("&Play Test From Here"));
     here->setObjectName(QStringLiteral("PlayTestFromHere1"));
-    connect(here, &QAction::triggered, &editor_, [this, pixel] { editor_.playTest(pixel); });
+    connect(here, &QAction::triggered, &editor_,
+            [this, pixel] { editor_.playTest().run(pixel); });
     menu.exec(menuAt);
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent*) {
-    editor_.mapMouseRelease();
+    editor_.mapInput().mouseRelease();
 }
 
 void MapView::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
-    if (const std::optional<QPoint> step = arrowStep(event)) {
-        if (shift)
-            editor_.selectWithMapCursor(step->x(), step->y());
-        else
-            editor_.moveMapCursor(step->x(), step->y());
-    } else if (event->key() == Qt::Key_Space) {
-        using Action = Editor::CursorAction;
-        editor_.actAtMapCursor(!shift                                    ? Action::Paint
-                               : modifiers.testFlag(Qt::ControlModifier) ? Action::Replace
-                                                                         : Action::Fill);
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        editor_.actAtMapCursor(Editor::CursorAction::Pick);
-    } else {
+    const std::optional<QPoint> step = arrowStep(event);
+    const std::optional<InputTrigger> key =
+        step ? InputTrigger::Arrow
+        : event->key() == Qt::Key_Space ? InputTrigger::Space
+        : event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            ? std::optional(InputTrigger::Enter)
+            : std::nullopt;
+    if (!key || !editor_.mapInput().key(*key, event->modifiers(), step.value_or(QPoint()))) {
         PictureView::keyPressEvent(event);
         return;
     }
-    if (const std::optional<QPoint> cell = editor_.hoveredCell())
+    if (const std::optional<QPoint> cell = editor_.view().hoveredCell())
         keepInSight(QRect(*cell * BlockImageCache::kBlockSize,
                           QSize(BlockImageCache::kBlockSize, BlockImageCache::kBlockSize)));
 }
 
 void MapView::leaveEvent(QEvent* event) {
-    editor_.mapMouseLeave();
+    editor_.mapInput().mouseLeave();
     PictureView::leaveEvent(event);
 }
 
-BlockPaletteView::BlockPaletteView(Editor& editor, QWidget* parent)
+BlockPaletteView::BlockPaletteView(Workbench& editor, QWidget* parent)
     : QWidget(parent), editor_(editor) {
     setObjectName(QStringLiteral("BlockPalette"));
     setAccessibleName(QStringLiteral("Block palette"));
@@ -212,25 +178,25 @@ BlockPaletteView::BlockPaletteView(Editor& editor, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(0, 0);
-    connect(&editor_, &Editor::paletteChanged, this, [this] {
+    connect(&editor_.pictures(), &MapPictures::paletteChanged, this, [this] {
         followSize();
         update();
     });
-    connect(&editor_, &Editor::selectedBlockChanged, this, qOverload<>(&QWidget::update));
+    connect(&editor_.view(), &MapViewState::selectedBlockChanged, this, qOverload<>(&QWidget::update));
 }
 
 QString BlockPaletteView::describeChosen() const {
-    return QStringLiteral("Block %1 chosen").arg(hexText(editor_.selectedBlock(), 2));
+    return QStringLiteral("Block %1 chosen").arg(hexText(editor_.view().selectedBlock(), 2));
 }
 
 int BlockPaletteView::blocks() const {
-    return editor_.paletteSize().height() / BlockImageCache::kBlockSize;
+    return editor_.pictures().paletteSize().height() / BlockImageCache::kBlockSize;
 }
 
 void BlockPaletteView::followSize() {
     // Until a tileset is built the palette has no room at all.
-    if (!editor_.paletteSize().isValid())
-        setFixedSize(editor_.paletteSize());
+    if (!editor_.pictures().paletteSize().isValid())
+        setFixedSize(editor_.pictures().paletteSize());
     else
         setFixedSize(PaletteLayout::size(blocks(), columns_));
 }
@@ -246,7 +212,7 @@ void BlockPaletteView::setRoomWidth(int width) {
 
 void BlockPaletteView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QImage& picture = editor_.palettePicture();
+    const QImage& picture = editor_.pictures().palettePicture();
     if (columns_ == 1) {
         painter.drawImage(event->rect(), picture, event->rect());
     } else {
@@ -258,7 +224,7 @@ void BlockPaletteView::paintEvent(QPaintEvent* event) {
                 painter.drawImage(target, picture, QRect(0, k * size, size, size));
         }
     }
-    drawPaletteChoice(painter, editor_.selectedBlock(), columns_);
+    drawPaletteChoice(painter, editor_.view().selectedBlock(), columns_);
 }
 
 void BlockPaletteView::keyPressEvent(QKeyEvent* event) {
@@ -287,7 +253,7 @@ void BlockPaletteView::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    const int row = editor_.stepSelectedBlock(steps);
+    const int row = editor_.paletteChoice().step(steps);
     if (row < 0)
         return;
     // The chosen block stays in sight in the scroll area around the palette.
@@ -304,12 +270,12 @@ void BlockPaletteView::keyPressEvent(QKeyEvent* event) {
 }
 
 void BlockPaletteView::mouseMoveEvent(QMouseEvent* event) {
-    editor_.paletteMouseMove(
+    editor_.paletteChoice().hover(
         PaletteLayout::toPicture(event->position().toPoint(), blocks(), columns_).y());
 }
 
 void BlockPaletteView::mousePressEvent(QMouseEvent* event) {
-    editor_.paletteMousePress(
+    editor_.paletteChoice().press(
         PaletteLayout::toPicture(event->position().toPoint(), blocks(), columns_).y());
 }
 

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "core/editor/editor.h"
+#include "core/workbench/workbench.h"
 
 #include <QScrollArea>
 #include <QWidget>
 
 namespace tarnwick {
-
-// The editor's name for a mouse button (every button but the left and the right is "middle").
-Editor::MouseButton editorButton(Qt::MouseButton button);
 
 // The arrow keys as a move of one cell, or nullopt for another key.
 std::optional<QPoint> arrowStep(const QKeyEvent* event);
@@ -18,9 +15,9 @@ std::optional<QPoint> arrowStep(const QKeyEvent* event);
 class PictureView : public QWidget {
     Q_OBJECT
 public:
-    PictureView(Editor& editor, const QString& objectName, QWidget* parent);
+    PictureView(Workbench& editor, const QString& objectName, QWidget* parent);
     // What the view shows under the pointer, in words (its accessible value).
-    virtual QString describePointed() const { return editor_.statusText(); }
+    virtual QString describePointed() const { return editor_.status().text(); }
 
 protected:
     virtual const QImage& picture() const = 0;
@@ -33,9 +30,9 @@ protected:
     QPoint picturePoint(const QMouseEvent* event) const;
     // Scrolls the view's scroll area so that this picture rectangle shows.
     void keepInSight(const QRect& pictureArea);
-    double scale() const { return editor_.zoom().scale(); }
+    double scale() const { return editor_.view().zoom().scale(); }
 
-    Editor& editor_;
+    Workbench& editor_;
 };
 
 // MapBox: the map picture; the mouse paints and picks blocks, fills and replaces (Shift and
@@ -43,11 +40,11 @@ protected:
 class MapView : public PictureView {
     Q_OBJECT
 public:
-    explicit MapView(Editor& editor, QWidget* parent = nullptr);
+    explicit MapView(Workbench& editor, QWidget* parent = nullptr);
     QString describePointed() const override;
 
 protected:
-    const QImage& picture() const override { return editor_.mapPicture(); }
+    const QImage& picture() const override { return editor_.pictures().mapPicture(); }
     void paintOverlays(QPainter& painter) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -68,7 +65,7 @@ private:
 class BlockPaletteView : public QWidget {
     Q_OBJECT
 public:
-    explicit BlockPaletteView(Editor& editor, QWidget* parent = nullptr);
+    explicit BlockPaletteView(Workbench& editor, QWidget* parent = nullptr);
     // The room's width changed: as many columns as fit.
     void setRoomWidth(int width);
     int columns() const { return columns_; }
@@ -85,7 +82,7 @@ protected:
 private:
     int blocks() const;
     void followSize();
-    Editor& editor_;
+    Workbench& editor_;
     int columns_ = 1;
 };
 

@@ -17,7 +17,7 @@ constexpr int kLargest = 50;
 
 } // namespace
 
-TryMapWindow::TryMapWindow(Editor& editor, QWidget* owner)
+TryMapWindow::TryMapWindow(Workbench& editor, QWidget* owner)
     : SecondaryWindow(QStringLiteral("TryForm"), QStringLiteral("Try Map"), QSize(), owner),
       editor_(editor), address_(new QLineEdit(this)) {
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -53,7 +53,7 @@ TryMapWindow::TryMapWindow(Editor& editor, QWidget* owner)
     grid->addWidget(tryButton, row, 0);
     grid->addWidget(cancel, row, 1);
     connect(tryButton, &QPushButton::clicked, this, [this] {
-        editor_.tryMap(address_->text(), width_->value(), height_->value(), tileset_->value());
+        editor_.session().tryMap(address_->text(), width_->value(), height_->value(), tileset_->value());
     });
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     setFixedSize(QSize(172, 132).expandedTo(sizeHint()));

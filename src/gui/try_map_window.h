@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor/editor.h"
+#include "core/workbench/workbench.h"
 #include "gui/secondary_windows.h"
 
 class QLineEdit;
@@ -12,10 +12,10 @@ namespace tarnwick {
 class TryMapWindow : public SecondaryWindow {
     Q_OBJECT
 public:
-    TryMapWindow(Editor& editor, QWidget* owner);
+    TryMapWindow(Workbench& editor, QWidget* owner);
 
 private:
-    Editor& editor_;
+    Workbench& editor_;
     QLineEdit* address_;
     QSpinBox* width_;
     QSpinBox* height_;

@@ -8,7 +8,8 @@ Workbench::Workbench(Config& config, Prompter& prompter, QObject* parent)
     : QObject(parent), session_(config, prompter),
       tools_{session_.document(), view_, session_.status()},
       mapInput_(tools_, session_.pictures()), eventInput_(tools_),
-      encounterChoice_(session_.document(), view_), blockEditing_(session_), playTest_(session_),
+      encounterChoice_(session_.document(), view_),
+      paletteChoice_(session_.document(), session_.pictures(), view_, session_.status()), blockEditing_(session_), playTest_(session_),
       catalogue_(config, prompter) {
     MapDocument& document = session_.document();
     // Another map: the tools drop what they held, the cursors start again.

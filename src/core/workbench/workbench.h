@@ -7,6 +7,7 @@
 #include "core/tools/map_input.h"
 #include "core/view/encounter_choice.h"
 #include "core/view/map_view_state.h"
+#include "core/view/palette_choice.h"
 
 #include <QObject>
 
@@ -30,6 +31,7 @@ public:
     MapInput& mapInput() { return mapInput_; }
     EventInput& eventInput() { return eventInput_; }
     EncounterChoice& encounterChoice() { return encounterChoice_; }
+    PaletteChoice& paletteChoice() { return paletteChoice_; }
     BlockEditing& blockEditing() { return blockEditing_; }
     PlayTest& playTest() { return playTest_; }
     CatalogueEditor& catalogue() { return catalogue_; }
@@ -52,6 +54,7 @@ private:
     MapInput mapInput_;
     EventInput eventInput_;
     EncounterChoice encounterChoice_;
+    PaletteChoice paletteChoice_;
     BlockEditing blockEditing_;
     PlayTest playTest_;
     CatalogueEditor catalogue_;
