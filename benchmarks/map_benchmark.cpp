@@ -1,6 +1,6 @@
 // Timings of the map work that runs inside a single user action: building a tileset, redrawing
 // a whole map, painting a cell and changing to a map whose tileset is built.
-#include "core/editor/editor.h"
+#include "core/workbench/workbench.h"
 #include "core/editor/headless_commands.h"
 #include "core/generator/config_generator.h"
 #include "core/rom/safe_file.h"
@@ -28,7 +28,7 @@ struct Setup {
     MapFixture fixture;
     std::unique_ptr<Config> config;
     ScriptedPrompter prompter;
-    std::unique_ptr<Editor> editor;
+    std::unique_ptr<Workbench> editor;
 
     Setup() {
         fixture.writeText("Maps.Ini", "[Small]\nStart Offset=$1000\nX Size=20\nY Size=18\n"
@@ -63,8 +63,8 @@ struct Setup {
             fixture.rom[0x3000 + i] = static_cast<char>(1 + i % kBlocks);
         }
         config = std::make_unique<Config>(fixture.dir());
-        editor = std::make_unique<Editor>(*config, prompter);
-        editor->loadRomFile(fixture.writeRom());
+        editor = std::make_unique<Workbench>(*config, prompter);
+        editor->session().loadRomFile(fixture.writeRom());
     }
 };
 
@@ -81,20 +81,20 @@ BENCHMARK(BM_BuildTileset)->Unit(benchmark::kMillisecond);
 
 void BM_UpdateMap(benchmark::State& state) {
     Setup setup;
-    setup.editor->chooseMap(state.range(0) == 0 ? "Small" : "Large");
+    setup.editor->session().chooseMap(state.range(0) == 0 ? "Small" : "Large");
     for (auto _ : state)
-        setup.editor->updateMap();
+        setup.editor->pictures().updateMap();
 }
 BENCHMARK(BM_UpdateMap)->Arg(0)->Arg(1)->ArgNames({"large"})->Unit(benchmark::kMillisecond);
 
 void BM_PaintCell(benchmark::State& state) {
     Setup setup;
-    setup.editor->chooseMap("Small");
-    setup.editor->paletteMousePress(64 * 5);
+    setup.editor->session().chooseMap("Small");
+    setup.editor->paletteChoice().press(64 * 5);
     int x = 0;
     for (auto _ : state) {
-        setup.editor->mapMousePress(x, 64, Editor::MouseButton::Left);
-        setup.editor->mapMouseRelease();
+        setup.editor->mapInput().mousePress({x, 64}, InputTrigger::LeftButton, {});
+        setup.editor->mapInput().mouseRelease();
         x = (x + 64) % (20 * 64);
     }
 }
@@ -103,27 +103,27 @@ BENCHMARK(BM_PaintCell)->Unit(benchmark::kMicrosecond);
 // One cell of a stroke: the cell, its square of the picture, and what the history keeps of it.
 void BM_PaintStrokeStep(benchmark::State& state) {
     Setup setup;
-    setup.editor->chooseMap("Small");
-    setup.editor->paletteMousePress(64 * 5);
-    setup.editor->mapMousePress(0, 0, Editor::MouseButton::Left);
+    setup.editor->session().chooseMap("Small");
+    setup.editor->paletteChoice().press(64 * 5);
+    setup.editor->mapInput().mousePress({0, 0}, InputTrigger::LeftButton, {});
     int cell = 0;
     for (auto _ : state) {
-        setup.editor->mapMouseMove((cell % 20) * 64 + 10, (cell / 20) * 64 + 10);
+        setup.editor->mapInput().mouseMove({(cell % 20) * 64 + 10, (cell / 20) * 64 + 10});
         cell = (cell + 1) % 360;
     }
-    setup.editor->mapMouseRelease();
+    setup.editor->mapInput().mouseRelease();
 }
 BENCHMARK(BM_PaintStrokeStep)->Unit(benchmark::kMicrosecond);
 
 // Undo and redo of a stroke over every cell of a 675-cell map, the largest of the game.
 struct PaintedWidestMap : Setup {
     PaintedWidestMap() {
-        editor->chooseMap("Widest");
-        editor->paletteMousePress(64 * 7);
-        editor->mapMousePress(10, 10, Editor::MouseButton::Left);
+        editor->session().chooseMap("Widest");
+        editor->paletteChoice().press(64 * 7);
+        editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, {});
         for (int cell = 1; cell < 675; ++cell)
-            editor->mapMouseMove((cell % 45) * 64 + 10, (cell / 45) * 64 + 10);
-        editor->mapMouseRelease();
+            editor->mapInput().mouseMove({(cell % 45) * 64 + 10, (cell / 45) * 64 + 10});
+        editor->mapInput().mouseRelease();
     }
 };
 
@@ -153,12 +153,12 @@ BENCHMARK(BM_RedoStroke)->Unit(benchmark::kMicrosecond);
 // is undone again, untimed, so that the history does not grow without end.
 void BM_FillOrReplace675Cells(benchmark::State& state) {
     Setup setup;
-    setup.editor->chooseMap("Flat");
+    setup.editor->session().chooseMap("Flat");
     int block = 2;
     for (auto _ : state) {
-        setup.editor->paletteMousePress(64 * (block - 1));
-        const bool changed = state.range(0) == 0 ? setup.editor->fillRegion(10, 10)
-                                                 : setup.editor->replaceEverywhere(10, 10);
+        setup.editor->paletteChoice().press(64 * (block - 1));
+        const bool changed = state.range(0) == 0 ? setup.editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, Qt::ShiftModifier)
+                                                 : setup.editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
         if (!changed)
             state.SkipWithError("nothing changed");
         state.PauseTiming();
@@ -177,10 +177,10 @@ BENCHMARK(BM_FillOrReplace675Cells)
 // any of the games') in a 1280 x 1024 view at 25, 100 and 400 %, with the outlines over it.
 void BM_DrawVisibleMap(benchmark::State& state) {
     Setup setup;
-    setup.editor->chooseMap("Large");
-    setup.editor->mapMouseMove(64 * 20 + 5, 64 * 20 + 5);
+    setup.editor->session().chooseMap("Large");
+    setup.editor->mapInput().mouseMove({64 * 20 + 5, 64 * 20 + 5});
     const double scale = state.range(0) / 100.0;
-    const QSize view = viewSize(setup.editor->mapPicture().size(), scale);
+    const QSize view = viewSize(setup.editor->pictures().mapPicture().size(), scale);
     QImage screen(1280, 1024, QImage::Format_RGB32);
     int scroll = 0;
     for (auto _ : state) {
@@ -189,7 +189,7 @@ void BM_DrawVisibleMap(benchmark::State& state) {
         const QPoint at(std::max(0, std::min(scroll, view.width() - 1280)),
                         std::max(0, std::min(scroll, view.height() - 1024)));
         painter.translate(-at);
-        drawScaledPicture(painter, setup.editor->mapPicture(), QRect(at, screen.size()), scale);
+        drawScaledPicture(painter, setup.editor->pictures().mapPicture(), QRect(at, screen.size()), scale);
         drawMapOverlays(painter, *setup.editor, scale);
         scroll = (scroll + 40) % 12000;
     }
@@ -204,27 +204,27 @@ BENCHMARK(BM_DrawVisibleMap)
 // With nothing unsaved the question before a map change costs nothing.
 void BM_MapChangeWithBuiltTileset(benchmark::State& state) {
     Setup setup;
-    setup.editor->chooseMap("Large");
+    setup.editor->session().chooseMap("Large");
     for (auto _ : state)
-        setup.editor->chooseMap("Small");
+        setup.editor->session().chooseMap("Small");
 }
 BENCHMARK(BM_MapChangeWithBuiltTileset)->Unit(benchmark::kMillisecond);
 
 void BM_UpdateEvents(benchmark::State& state) {
     Setup setup;
-    setup.editor->chooseMap("Small");
+    setup.editor->session().chooseMap("Small");
     for (auto _ : state)
-        setup.editor->showEventsPage();
+        setup.editor->pictures().updateEvents();
 }
 BENCHMARK(BM_UpdateEvents)->Unit(benchmark::kMillisecond);
 
 // A pointer move over the event view without a drag: the hit test and the status text.
 void BM_EventHover(benchmark::State& state) {
     Setup setup;
-    setup.editor->chooseMap("Small");
+    setup.editor->session().chooseMap("Small");
     int x = 0;
     for (auto _ : state) {
-        setup.editor->eventMouseMove(x, 300);
+        setup.editor->eventInput().mouseMove({x, 300});
         x = (x + 32) % (20 * 64);
     }
 }
@@ -233,14 +233,14 @@ BENCHMARK(BM_EventHover)->Unit(benchmark::kMicrosecond);
 // One step of dragging a person: move it, redraw the event view, set the status text.
 void BM_EventDragStep(benchmark::State& state) {
     Setup setup;
-    setup.editor->chooseMap("Small");
+    setup.editor->session().chooseMap("Small");
     const EventRef person{EventKind::Person, 1};
-    const int x = setup.editor->events().x(person) * 32 + 16;
-    const int y = setup.editor->events().y(person) * 32 + 16;
-    setup.editor->eventMousePress(x, y, Editor::MouseButton::Left);
+    const int x = setup.editor->document().eventTables().x(person) * 32 + 16;
+    const int y = setup.editor->document().eventTables().y(person) * 32 + 16;
+    setup.editor->eventInput().mousePress({x, y}, InputTrigger::LeftButton);
     int step = 0;
     for (auto _ : state) {
-        setup.editor->eventMouseMove(x + 32 * (step % 8), y);
+        setup.editor->eventInput().mouseMove({x + 32 * (step % 8), y});
         ++step;
     }
 }
@@ -302,9 +302,9 @@ BENCHMARK(BM_IniEditorSelectMap)->Unit(benchmark::kMillisecond);
 
 void BM_ChooseMapInAGameCatalogue(benchmark::State& state) {
     GameCatalogue setup;
-    setup.editor->chooseMap("Map 300");
+    setup.editor->session().chooseMap("Map 300");
     for (auto _ : state)
-        setup.editor->chooseMap("Map 300");
+        setup.editor->session().chooseMap("Map 300");
 }
 BENCHMARK(BM_ChooseMapInAGameCatalogue)->Unit(benchmark::kMillisecond);
 
@@ -322,7 +322,7 @@ void BM_ChooseLargeCategory(benchmark::State& state) {
         text += QStringLiteral("%1=Map %1\n").arg(key);
     setup.fixture.writeText("Main.Ini", text);
     for (auto _ : state) {
-        const QStringList maps = setup.editor->categoryMaps("Big");
+        const QStringList maps = setup.editor->session().categoryMaps("Big");
         if (maps.size() != 3000)
             state.SkipWithError("wrong number of maps");
     }
@@ -363,7 +363,7 @@ struct GeneratedGame {
     QString romPath;
     std::unique_ptr<Config> config;
     ScriptedPrompter prompter;
-    std::unique_ptr<Editor> editor;
+    std::unique_ptr<Workbench> editor;
     QStringList maps;
     bool ok = false;
 
@@ -392,10 +392,10 @@ struct GeneratedGame {
         romPath = QDir(folder.path()).filePath("gold.gbc");
         writeFileSafely(romPath, rom.bytes());
         config = std::make_unique<Config>(QDir(folder.path()));
-        editor = std::make_unique<Editor>(*config, prompter);
-        editor->loadRomFile(romPath);
-        for (const QString& category : editor->categories())
-            maps << editor->categoryMaps(category);
+        editor = std::make_unique<Workbench>(*config, prompter);
+        editor->session().loadRomFile(romPath);
+        for (const QString& category : editor->session().categories())
+            maps << editor->session().categoryMaps(category);
         ok = maps.size() == 361;
     }
 };
@@ -408,13 +408,13 @@ void BM_ChooseEveryGeneratedMap(benchmark::State& state) {
         return;
     }
     for (const QString& map : game.maps) // every tileset built once
-        game.editor->chooseMap(map);
+        game.editor->session().chooseMap(map);
     qint64 slowest = 0;
     int next = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
-        if (!game.editor->chooseMap(game.maps[next]))
+        if (!game.editor->session().chooseMap(game.maps[next]))
             state.SkipWithError("a map was refused");
         slowest = std::max(slowest, timer.nsecsElapsed());
         next = (next + 1) % game.maps.size();
@@ -448,13 +448,13 @@ BENCHMARK(BM_CheckGeneratedCatalogue)->Unit(benchmark::kMillisecond);
 // F5 to the emulator's process started: the copy written and a real program started.
 void BM_PlayTestToEmulatorStarted(benchmark::State& state) {
     GeneratedGame game;
-    game.editor->chooseMap(game.maps.first());
-    game.editor->romFolders().setSetting("PlayTest/Emulator", "true %f");
+    game.editor->session().chooseMap(game.maps.first());
+    game.editor->session().romFolders().setSetting("PlayTest/Emulator", "true %f");
     for (auto _ : state) {
-        if (!game.editor->playTest())
+        if (!game.editor->playTest().run())
             state.SkipWithError("the play test did not start");
         state.PauseTiming();
-        game.editor->removePlayTestFiles();
+        game.editor->playTest().removeFiles();
         state.ResumeTiming();
     }
 }

@@ -10,7 +10,7 @@
 // person offset; int32 encounter table address; uint32 ROM size (taken modulo 96 KiB + 1); uint8
 // action count; per action a uint8 kind and int16 x and y; the rest is repeated to fill the ROM
 // image.
-#include "core/editor/editor.h"
+#include "core/workbench/workbench.h"
 #include "core/rom/patches.h"
 #include "fuzz_input.h"
 #include "scripted_prompter.h"
@@ -99,91 +99,90 @@ bool edits(int action) {
 
 const EventKind kKindOf[] = {EventKind::Warp, EventKind::Signpost, EventKind::Person};
 
-void act(Editor& editor, int action, int x, int y) {
+void act(Workbench& editor, int action, int x, int y) {
     switch (action) {
     case PalettePress:
-        editor.paletteMousePress(y);
+        editor.paletteChoice().press(y);
         break;
     case PaletteMove:
-        editor.paletteMouseMove(y);
+        editor.paletteChoice().hover(y);
         break;
     case MapMove:
     case MapMoveAgain:
-        editor.mapMouseMove(x, y);
+        editor.mapInput().mouseMove({x, y});
         break;
     case MapPress:
-        editor.mapMousePress(x, y, Editor::MouseButton::Left);
+        editor.mapInput().mousePress({x, y}, InputTrigger::LeftButton, {});
         break;
     case MapPick:
-        editor.mapMousePress(x, y, Editor::MouseButton::Right);
+        editor.mapInput().mousePress({x, y}, InputTrigger::RightButton, {});
         break;
     case MapRelease:
-        editor.mapMouseRelease();
+        editor.mapInput().mouseRelease();
         break;
     case Marts:
-        editor.makeAllMartsFree();
+        editor.session().makeAllMartsFree();
         break;
     case StartMenu:
-        editor.toggleStartMenuOption((x & 0x7FFF) % 8);
+        editor.session().toggleStartMenuOption((x & 0x7FFF) % 8);
         break;
     case Choose:
-        editor.chooseMap(kMapName);
+        editor.session().chooseMap(kMapName);
         break;
     case Grid:
-        editor.toggleGrid();
+        editor.session().toggleGrid();
         break;
     case FreeMemory:
-        editor.releaseBlockImages();
+        editor.pictures().releaseBlockImages();
         break;
     case EventMove:
-        editor.eventMouseMove(x, y);
+        editor.eventInput().mouseMove({x, y});
         break;
     case EventPress:
-        editor.eventMousePress(x, y, Editor::MouseButton::Left);
+        editor.eventInput().mousePress({x, y}, InputTrigger::LeftButton);
         break;
     case EventPick:
-        editor.eventMousePress(x, y,
-                               y % 2 ? Editor::MouseButton::Right : Editor::MouseButton::Middle);
+        editor.eventInput().mousePress({x, y}, y % 2 ? InputTrigger::RightButton : InputTrigger::MiddleButton);
         break;
     case EventRelease:
-        editor.eventMouseRelease();
+        editor.eventInput().mouseRelease();
         break;
     case EventsPage:
-        editor.showEventsPage();
+        editor.pictures().updateEvents();
         break;
     case EventByte:
-        editor.setEventByte(kKindOf[(x & 0x7FFF) % 3], (x & 0x7FFF) / 3 % 14, y);
+        editor.document().setEventByte(editor.view().selectedEvent(), kKindOf[(x & 0x7FFF) % 3], (x & 0x7FFF) / 3 % 14, y);
         break;
     case SignpostHidden:
-        editor.setSignpostHiddenItem(x % 2 != 0);
+        editor.document().setSignpostHiddenItem(editor.view().selectedEvent(), x % 2 != 0);
         break;
     case PersonHidden:
-        editor.setPersonHidden(x % 2 != 0, y);
+        editor.document().setPersonHidden(editor.view().selectedEvent(), x % 2 != 0, y);
         break;
     case PersonFlag:
-        editor.setPersonFlag(y);
+        editor.document().setPersonFlag(editor.view().selectedEvent(), y);
         break;
     case Rebuild:
-        editor.rebuildEvents({x & 0x1FF, y & 0x1FF, (x ^ y) & 0x1FF});
+        editor.session().rebuildEvents({x & 0x1FF, y & 0x1FF, (x ^ y) & 0x1FF});
         break;
     case ChooseSlot:
-        editor.chooseEncounterSlot(kTimesOfDay[(x & 0x7FFF) % 3], y % 9);
+        editor.encounterChoice().chooseSlot(kTimesOfDay[(x & 0x7FFF) % 3], y % 9);
         break;
     case SlotLevel:
-        editor.setEncounterLevel(kTimesOfDay[(x & 0x7FFF) % 3], y);
+        editor.encounterChoice().setLevel(kTimesOfDay[(x & 0x7FFF) % 3], y);
         break;
     case SlotSpecies:
-        editor.setEncounterSpecies(kTimesOfDay[(x & 0x7FFF) % 3], y % 300);
+        editor.encounterChoice().setSpecies(kTimesOfDay[(x & 0x7FFF) % 3], y % 300);
         break;
     case Randomize:
-        editor.randomizeEncounters({x & 0xFF, (x >> 8) & 0xFF, y & 0xFF, (y >> 8) & 0xFF});
+        editor.document().randomizeEncounters({x & 0xFF, (x >> 8) & 0xFF, y & 0xFF, (y >> 8) & 0xFF});
         break;
     }
 }
 
 // Every byte the current event tables hold.
-void addEventRanges(const Editor& editor, QList<Range>& ranges) {
-    const EventTables& events = editor.events();
+void addEventRanges(const Workbench& editor, QList<Range>& ranges) {
+    const EventTables& events = editor.document().eventTables();
     for (const EventKind kind : EventTables::kKinds)
         ranges.append({events.offset(kind),
                        std::int64_t{events.offset(kind)} +
@@ -269,13 +268,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
     Config config{QDir(folder->path())};
     testing::ScriptedPrompter prompter;
-    Editor editor(config, prompter);
-    FUZZ_CHECK(editor.loadRomFile(romPath), prompter.lastText());
-    const bool chosen = editor.chooseMap(kMapName);
+    Workbench editor(config, prompter);
+    FUZZ_CHECK(editor.session().loadRomFile(romPath), prompter.lastText());
+    const bool chosen = editor.session().chooseMap(kMapName);
     FUZZ_CHECK(chosen || !prompter.shown.isEmpty(), QStringLiteral("a refusal says why"));
-    FUZZ_CHECK(!chosen || editor.mapPicture().isNull() ||
-                   editor.mapPicture().size() == QSize(width * 64, height * 64),
-               QString::number(editor.mapPicture().width()));
+    FUZZ_CHECK(!chosen || editor.pictures().mapPicture().isNull() ||
+                   editor.pictures().mapPicture().size() == QSize(width * 64, height * 64),
+               QString::number(editor.pictures().mapPicture().width()));
 
     QList<Range> writable = {{kFreeMartsOffset, kFreeMartsOffset + kPatchLength}};
     for (const StartMenuEntry& entry : kStartMenuEntries)
@@ -284,11 +283,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     bool edited = false;
     for (const Step& action : actions) {
         const int kind = action.kind % kActionKinds;
-        const std::int32_t warpOffset = editor.events().location().warpOffset;
+        const std::int32_t warpOffset = editor.document().eventTables().location().warpOffset;
         act(editor, kind, action.x, action.y);
         edited = edited || edits(kind) ||
-                 ((kind == MapMove || kind == MapMoveAgain) && editor.dragging()) ||
-                 (kind == EventMove && editor.draggingEvent());
+                 ((kind == MapMove || kind == MapMoveAgain) && editor.mapInput().dragging()) ||
+                 (kind == EventMove && editor.eventInput().dragging());
         if (kind == Rebuild)
             writable.append({std::int64_t{warpOffset} - 1,
                              std::int64_t{warpOffset} - 1 +
@@ -296,21 +295,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                                                         (action.x ^ action.y) & 0xFF})
                                      .bytes.size()});
         addEventRanges(editor, writable);
-        FUZZ_CHECK(editor.rom().size() == romSize, QString::number(editor.rom().size()));
+        FUZZ_CHECK(editor.session().rom().size() == romSize, QString::number(editor.session().rom().size()));
     }
     // A chosen map always lies inside the image, so the save can only fail on the disk.
-    FUZZ_CHECK(editor.saveRom(), prompter.lastText());
+    FUZZ_CHECK(editor.session().saveRom(), prompter.lastText());
     QFile file(romPath);
     if (!file.open(QIODevice::ReadOnly))
         broken("the saved ROM can be read");
     const QByteArray after = file.readAll();
     FUZZ_CHECK(after.size() == original.size(), QString::number(after.size()));
-    FUZZ_CHECK(after == editor.rom().bytes(), QStringLiteral("the file is the image"));
+    FUZZ_CHECK(after == editor.session().rom().bytes(), QStringLiteral("the file is the image"));
     if (!edited)
         FUZZ_CHECK(after == original, QStringLiteral("a save without edits changes nothing"));
 
     if (chosen) {
-        const CurrentMap& map = editor.currentMap();
+        const CurrentMap& map = editor.document().map();
         writable.append({map.startOffset, map.startOffset + map.cellCount()});
         if (map.encounterAddress > 0)
             writable.append({map.encounterAddress,

@@ -205,7 +205,7 @@ void MainWindow::freeMemory() {
     hide();
     const int bytes = editor_.pictures().releaseBlockImages();
     show();
-    editor_.session().prompter().information(freedMemoryMessage(bytes));
+    reportFreedMemory(editor_.session().prompter(), bytes);
 }
 
 QAction* MainWindow::historyAction(QMenu* menu, const QString& prefix, bool undo) {

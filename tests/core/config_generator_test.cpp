@@ -1,6 +1,6 @@
 #include "core/config/config.h"
 #include "core/config/windows1252.h"
-#include "core/editor/editor.h"
+#include "core/workbench/workbench.h"
 #include "core/generator/config_generator.h"
 #include "core/generator/gold_silver.h"
 #include "gold_silver_fixture.h"
@@ -403,13 +403,13 @@ TEST(GenerateConfig, TheEditorReadsDrawsAndSavesEveryGeneratedMap) {
 
     Config config{QDir(folder.path())};
     ScriptedPrompter prompter;
-    Editor editor(config, prompter);
-    ASSERT_TRUE(editor.loadRomFile(romPath));
+    Workbench editor(config, prompter);
+    ASSERT_TRUE(editor.session().loadRomFile(romPath));
     QStringList seen;
-    for (const QString& category : editor.categories())
-        for (const QString& map : editor.categoryMaps(category)) {
+    for (const QString& category : editor.session().categories())
+        for (const QString& map : editor.session().categoryMaps(category)) {
             SCOPED_TRACE(map.toStdString());
-            ASSERT_TRUE(editor.chooseMap(map)) << prompter.lastText().toStdString();
+            ASSERT_TRUE(editor.session().chooseMap(map)) << prompter.lastText().toStdString();
             seen << map;
         }
     EXPECT_EQ(seen, QStringList({"NEW BARK TOWN", "NEW BARK TOWN · player's house", "ROUTE 29"}));
@@ -417,30 +417,30 @@ TEST(GenerateConfig, TheEditorReadsDrawsAndSavesEveryGeneratedMap) {
 
     // Cell value v draws metatile v, whose tiles are all v mod 8: the town's cell 3 (value 4)
     // shows tile 4, the copy of tile 0; cell 1 (value 2) tile 2, green.
-    ASSERT_TRUE(editor.chooseMap("NEW BARK TOWN"));
-    EXPECT_EQ(editor.currentMap().blockCount, 127);
-    const QImage& picture = editor.mapPicture();
+    ASSERT_TRUE(editor.session().chooseMap("NEW BARK TOWN"));
+    EXPECT_EQ(editor.document().map().blockCount, 127);
+    const QImage& picture = editor.pictures().mapPicture();
     ASSERT_EQ(picture.size(), QSize(4 * 64, 3 * 64));
     EXPECT_EQ(picture.pixel(64 * 3 + 9, 6), SyntheticGoldRom::kGreen); // column 4 of tile 0
     EXPECT_EQ(picture.pixel(64 * 1 + 5, 5), SyntheticGoldRom::kGreen);
-    EXPECT_EQ(editor.events().count(EventKind::Warp), 2);
-    EXPECT_EQ(editor.events().count(EventKind::Signpost), 1);
-    EXPECT_EQ(editor.events().count(EventKind::Person), 1);
+    EXPECT_EQ(editor.document().eventTables().count(EventKind::Warp), 2);
+    EXPECT_EQ(editor.document().eventTables().count(EventKind::Signpost), 1);
+    EXPECT_EQ(editor.document().eventTables().count(EventKind::Person), 1);
     // The second warp, the signpost past the coordinate trigger, and the person, whose place
     // has its 4 taken off in memory.
-    EXPECT_EQ(editor.events().x({EventKind::Warp, 2}), 3);
-    EXPECT_EQ(editor.events().byte({EventKind::Signpost, 1}, 4), 0x22);
-    EXPECT_EQ(editor.events().y({EventKind::Person, 1}), 2);
-    EXPECT_EQ(editor.events().x({EventKind::Person, 1}), 3);
-    EXPECT_EQ(editor.events().byte({EventKind::Person, 1}, 12), 0x66);
-    ASSERT_TRUE(editor.chooseMap("ROUTE 29"));
-    EXPECT_EQ(editor.events().count(EventKind::Person), 2);
-    EXPECT_EQ(editor.events().byte({EventKind::Signpost, 2}, 2), 7);
-    EXPECT_EQ(editor.encounters().slot(TimeOfDay::Morning, 1).level, 3);
-    EXPECT_EQ(editor.encounters().slot(TimeOfDay::Night, 7).species, 16 + 20);
+    EXPECT_EQ(editor.document().eventTables().x({EventKind::Warp, 2}), 3);
+    EXPECT_EQ(editor.document().eventTables().byte({EventKind::Signpost, 1}, 4), 0x22);
+    EXPECT_EQ(editor.document().eventTables().y({EventKind::Person, 1}), 2);
+    EXPECT_EQ(editor.document().eventTables().x({EventKind::Person, 1}), 3);
+    EXPECT_EQ(editor.document().eventTables().byte({EventKind::Person, 1}, 12), 0x66);
+    ASSERT_TRUE(editor.session().chooseMap("ROUTE 29"));
+    EXPECT_EQ(editor.document().eventTables().count(EventKind::Person), 2);
+    EXPECT_EQ(editor.document().eventTables().byte({EventKind::Signpost, 2}, 2), 7);
+    EXPECT_EQ(editor.document().encounterTables().slot(TimeOfDay::Morning, 1).level, 3);
+    EXPECT_EQ(editor.document().encounterTables().slot(TimeOfDay::Night, 7).species, 16 + 20);
 
     // Saving without a change gives back the very same ROM.
-    ASSERT_TRUE(editor.saveRom());
+    ASSERT_TRUE(editor.session().saveRom());
     EXPECT_EQ(readFile(romPath), rom.bytes());
 }
 

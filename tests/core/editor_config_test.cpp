@@ -1,4 +1,4 @@
-#include "core/editor/editor.h"
+#include "core/workbench/workbench.h"
 #include "core/generator/config_generator.h"
 #include "core/rom/safe_file.h"
 #include "gold_silver_fixture.h"
@@ -28,7 +28,7 @@ protected:
     QString romPath;
     std::unique_ptr<Config> config;
     ScriptedPrompter prompter;
-    std::unique_ptr<Editor> editor;
+    std::unique_ptr<Workbench> editor;
 
     void SetUp() override {
         top.mkdir("data");
@@ -37,7 +37,7 @@ protected:
                   "[Elsewhere]\r\nStart Offset=$24000\r\nX Size=2\r\nY Size=2\r\nTileset=1\r\n");
         romPath = writeFile(top, "gold.gbc", gold.bytes());
         config = std::make_unique<Config>(QDir(dataFolder));
-        editor = std::make_unique<Editor>(*config, prompter);
+        editor = std::make_unique<Workbench>(*config, prompter);
     }
 
     QStringList shownTexts() const {
@@ -51,90 +51,90 @@ protected:
 } // namespace
 
 TEST_F(GenerateTest, TheMenuCommandWritesTheFolderAndSwitchesToIt) {
-    editor->generateConfiguration();
+    editor->session().generateConfiguration();
     EXPECT_EQ(prompter.lastText(), "Load a Pokémon Gold or Silver rom first.");
 
-    ASSERT_TRUE(editor->loadRomFile(romPath));
+    ASSERT_TRUE(editor->session().loadRomFile(romPath));
     const QString target = top.filePath("gold config");
     prompter.fileNames.push_back(QString()); // cancelled: nothing happens
-    EXPECT_FALSE(editor->generateConfiguration());
+    EXPECT_FALSE(editor->session().generateConfiguration());
     EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_EQ(prompter.dialogs.last().title, Editor::kGenerateTitle);
+    EXPECT_EQ(prompter.dialogs.last().title, RomSession::kGenerateTitle);
     EXPECT_EQ(prompter.dialogs.last().fileName, top.filePath("gold.gbc.tarnwick"));
 
     bool switched = false;
-    QObject::connect(editor.get(), &Editor::dataFolderChanged, [&] { switched = true; });
+    QObject::connect(&editor->session(), &RomSession::dataFolderChanged, [&] { switched = true; });
     prompter.fileNames.push_back(target);
     prompter.answers.push_back(Prompter::Answer::Yes);
-    ASSERT_TRUE(editor->generateConfiguration());
+    ASSERT_TRUE(editor->session().generateConfiguration());
     EXPECT_TRUE(prompter.lastText().startsWith("Wrote the configuration of Pokémon Gold into"))
         << prompter.lastText().toStdString();
     EXPECT_TRUE(prompter.lastText().endsWith("Use this folder as the data folder now?"));
     EXPECT_TRUE(switched);
-    EXPECT_EQ(editor->categories(), QStringList({"NEW BARK TOWN", "ROUTE 29"}));
-    EXPECT_EQ(editor->romFolders().folderFor(romPath), QDir(target).absolutePath());
-    EXPECT_TRUE(editor->chooseMap("ROUTE 29"));
+    EXPECT_EQ(editor->session().categories(), QStringList({"NEW BARK TOWN", "ROUTE 29"}));
+    EXPECT_EQ(editor->session().romFolders().folderFor(romPath), QDir(target).absolutePath());
+    EXPECT_TRUE(editor->session().chooseMap("ROUTE 29"));
     EXPECT_TRUE(QFileInfo(QDir(target).filePath("Tiles/Tileset02.bmp")).isFile());
 }
 
 TEST_F(GenerateTest, OtherRomsAreRefusedWithWhatWasFound) {
     QByteArray crystal = gold.bytes();
     crystal.replace(0x134, 11, QByteArray("PM_CRYSTAL\0", 11));
-    ASSERT_TRUE(editor->loadRomFile(writeFile(top, "crystal.gbc", crystal)));
-    EXPECT_FALSE(editor->generateConfiguration());
+    ASSERT_TRUE(editor->session().loadRomFile(writeFile(top, "crystal.gbc", crystal)));
+    EXPECT_FALSE(editor->session().generateConfiguration());
     EXPECT_TRUE(prompter.lastText().contains("PM_CRYSTAL"));
     EXPECT_TRUE(prompter.dialogs.isEmpty());
 }
 
 TEST_F(GenerateTest, AFolderWithOtherFilesIsOnlyUsedWhenTheUserSaysSo) {
-    ASSERT_TRUE(editor->loadRomFile(romPath));
+    ASSERT_TRUE(editor->session().loadRomFile(romPath));
     top.mkdir("mine");
     const QString mine = top.filePath("mine");
     writeFile(QDir(mine), "letter.txt", "keep me");
 
     prompter.fileNames.push_back(mine);
     prompter.answers.push_back(Prompter::Answer::No);
-    EXPECT_FALSE(editor->generateConfiguration());
+    EXPECT_FALSE(editor->session().generateConfiguration());
     EXPECT_TRUE(prompter.lastText().contains("letter.txt"));
     EXPECT_EQ(QDir(mine).entryList(QDir::Files), QStringList({"letter.txt"}));
 
     prompter.fileNames.push_back(mine);
     prompter.answers.push_back(Prompter::Answer::Yes);
     prompter.answers.push_back(Prompter::Answer::No); // written, but not switched to
-    EXPECT_TRUE(editor->generateConfiguration());
+    EXPECT_TRUE(editor->session().generateConfiguration());
     EXPECT_TRUE(QFileInfo(QDir(mine).filePath("Main.Ini")).isFile());
     EXPECT_EQ(readFile(QDir(mine).filePath("letter.txt")), "keep me");
-    EXPECT_EQ(editor->categories(), QStringList({"Other"}));
-    EXPECT_TRUE(editor->romFolders().folderFor(romPath).isEmpty());
+    EXPECT_EQ(editor->session().categories(), QStringList({"Other"}));
+    EXPECT_TRUE(editor->session().romFolders().folderFor(romPath).isEmpty());
 }
 
 TEST_F(GenerateTest, ALoadedGoldRomIsOfferedItsOwnConfigurationOnce) {
-    ASSERT_TRUE(editor->loadRomFile(romPath));
+    ASSERT_TRUE(editor->session().loadRomFile(romPath));
     prompter.answers.push_back(Prompter::Answer::No);
-    editor->adoptDataFolder(romPath, true);
+    editor->session().adoptDataFolder(romPath, true);
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.lastText().startsWith("This is Pokémon Gold, but the data folder"));
-    EXPECT_EQ(editor->categories(), QStringList({"Other"}));
+    EXPECT_EQ(editor->session().categories(), QStringList({"Other"}));
     // Once declined, it is not asked again.
-    editor->adoptDataFolder(romPath, true);
+    editor->session().adoptDataFolder(romPath, true);
     EXPECT_EQ(prompter.shown.size(), 1);
 
     // Another copy of the ROM is asked about, and Yes makes the folder beside it.
     const QString copy = writeFile(top, "copy.gbc", gold.bytes());
-    ASSERT_TRUE(editor->loadRomFile(copy));
-    editor->adoptDataFolder(copy, true);
+    ASSERT_TRUE(editor->session().loadRomFile(copy));
+    editor->session().adoptDataFolder(copy, true);
     const QString beside = top.filePath("copy.gbc.tarnwick");
     EXPECT_TRUE(QFileInfo(QDir(beside).filePath("Maps.Ini")).isFile());
-    EXPECT_EQ(editor->categories(), QStringList({"NEW BARK TOWN", "ROUTE 29"}));
-    EXPECT_EQ(editor->romFolders().folderFor(copy), beside);
+    EXPECT_EQ(editor->session().categories(), QStringList({"NEW BARK TOWN", "ROUTE 29"}));
+    EXPECT_EQ(editor->session().romFolders().folderFor(copy), beside);
     EXPECT_TRUE(prompter.lastText().startsWith("Wrote the configuration"))
         << prompter.lastText().toStdString();
 
     // A data folder that has the ROM's maps is not questioned.
     const auto asked = prompter.shown.size();
     const QString third = writeFile(top, "third.gbc", gold.bytes());
-    ASSERT_TRUE(editor->loadRomFile(third));
-    editor->adoptDataFolder(third, true);
+    ASSERT_TRUE(editor->session().loadRomFile(third));
+    editor->session().adoptDataFolder(third, true);
     EXPECT_EQ(prompter.shown.size(), asked);
 }
 
@@ -155,11 +155,11 @@ TEST_F(GenerateTest, TheRememberedFolderIsUsedAgainThroughTheSettings) {
     QSettings settings(settingsFile, QSettings::IniFormat);
     RomFolders folders(&settings);
     EXPECT_EQ(folders.folderFor(romPath), target);
-    editor->setRomFolders(&folders);
-    ASSERT_TRUE(editor->loadRomFile(romPath));
-    editor->adoptDataFolder(romPath, true);
+    editor->session().setRomFolders(&folders);
+    ASSERT_TRUE(editor->session().loadRomFile(romPath));
+    editor->session().adoptDataFolder(romPath, true);
     EXPECT_TRUE(prompter.shown.isEmpty());
-    EXPECT_EQ(editor->categories(), QStringList({"NEW BARK TOWN", "ROUTE 29"}));
+    EXPECT_EQ(editor->session().categories(), QStringList({"NEW BARK TOWN", "ROUTE 29"}));
     // A folder that is gone is forgotten.
     QDir(target).removeRecursively();
     EXPECT_TRUE(folders.folderFor(romPath).isEmpty());
@@ -170,18 +170,18 @@ TEST_F(GenerateTest, SwitchingKeepsTheEditsOfTheShownMapForTheNextSave) {
     ASSERT_EQ(generateConfigCommand(
                   target, romPath, [](const QString&) {}, [](const QString&) {}),
               0);
-    editor->switchDataFolder(target);
-    ASSERT_TRUE(editor->loadRomFile(romPath));
-    ASSERT_TRUE(editor->chooseMap("NEW BARK TOWN"));
-    editor->paletteMousePress(64 * 9); // block 9: cell value 10
-    editor->mapMousePress(10, 10, Editor::MouseButton::Left);
-    editor->mapMouseRelease();
+    editor->session().switchDataFolder(target);
+    ASSERT_TRUE(editor->session().loadRomFile(romPath));
+    ASSERT_TRUE(editor->session().chooseMap("NEW BARK TOWN"));
+    editor->paletteChoice().press(64 * 9); // block 9: cell value 10
+    editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, {});
+    editor->mapInput().mouseRelease();
 
-    editor->switchDataFolder(dataFolder);
-    EXPECT_FALSE(editor->hasMap());
-    EXPECT_TRUE(editor->mapPicture().isNull());
-    EXPECT_EQ(editor->categories(), QStringList({"Other"}));
-    ASSERT_TRUE(editor->saveRom());
+    editor->session().switchDataFolder(dataFolder);
+    EXPECT_FALSE(editor->document().hasMap());
+    EXPECT_TRUE(editor->pictures().mapPicture().isNull());
+    EXPECT_EQ(editor->session().categories(), QStringList({"Other"}));
+    ASSERT_TRUE(editor->session().saveRom());
     EXPECT_EQ(changedOffsets(gold.bytes(), readFile(romPath)),
               QList<int>({SyntheticGoldRom::kTownBlocks}));
     EXPECT_EQ(readFile(romPath)[SyntheticGoldRom::kTownBlocks], 10);

@@ -1,8 +1,8 @@
 // The history of edits: one undoable step per user action, the unsaved state, the guard before
 // unsaved work is dropped, and the crash journal.
 
-#include "core/editor/editor.h"
-#include "core/editor/journal.h"
+#include "core/workbench/workbench.h"
+#include "core/session/journal.h"
 #include "core/rom/map_file.h"
 #include "editor_fixture.h"
 
@@ -36,7 +36,7 @@ protected:
         fixture.rom.replace(0x2010, 10, QByteArray::fromHex("0305030a140000000000"));
         fixture.rom.replace(0x2020, 13, QByteArray::fromHex("290a080301ffff00006f401206"));
         start();
-        ASSERT_TRUE(editor->chooseMap("Town"));
+        ASSERT_TRUE(editor->session().chooseMap("Town"));
     }
 
     // Cells, events and encounters as a map file holds them, and the two pictures.
@@ -47,29 +47,29 @@ protected:
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     Shown shown() {
-        editor->showEventsPage();
-        return {MapFile::encode(editor->cells(), 360, editor->events(), editor->encounters()),
-                editor->mapPicture(), editor->eventPicture()};
+        editor->pictures().updateEvents();
+        return {MapFile::encode(editor->document().cellGrid(), 360, editor->document().eventTables(), editor->document().encounterTables()),
+                editor->pictures().mapPicture(), editor->pictures().eventPicture()};
     }
     // A stroke along the top row from cell 0 to cell `cells` − 1 with block 3.
     void paintStroke(int cells, int block = 3) {
-        editor->paletteMousePress(64 * (block - 1));
-        editor->mapMouseMove(10, 10);
-        editor->mapMousePress(10, 10, Editor::MouseButton::Left);
+        editor->paletteChoice().press(64 * (block - 1));
+        editor->mapInput().mouseMove({10, 10});
+        editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, {});
         for (int c = 1; c < cells; ++c)
-            editor->mapMouseMove(64 * (c % 20) + 10, 64 * (c / 20) + 10);
-        editor->mapMouseRelease();
+            editor->mapInput().mouseMove({64 * (c % 20) + 10, 64 * (c / 20) + 10});
+        editor->mapInput().mouseRelease();
     }
     void dragPerson() {
-        editor->eventMouseMove(4 * 32 + 16, 6 * 32 + 16);
-        editor->eventMousePress(4 * 32 + 16, 6 * 32 + 16, Editor::MouseButton::Left);
-        editor->eventMouseMove(9 * 32 + 16, 2 * 32 + 16);
-        editor->eventMouseRelease();
+        editor->eventInput().mouseMove({4 * 32 + 16, 6 * 32 + 16});
+        editor->eventInput().mousePress({4 * 32 + 16, 6 * 32 + 16}, InputTrigger::LeftButton);
+        editor->eventInput().mouseMove({9 * 32 + 16, 2 * 32 + 16});
+        editor->eventInput().mouseRelease();
     }
     QStringList captions() const {
         QStringList texts;
-        for (int i = 0; i < editor->history().count(); ++i)
-            texts << editor->history().text(i);
+        for (int i = 0; i < editor->document().history().count(); ++i)
+            texts << editor->document().history().text(i);
         return texts;
     }
     QString journalPath() const { return Journal::pathFor(romPath); }
@@ -84,24 +84,24 @@ TEST_F(EditorHistoryTest, FiveStepsUndoAndRedoByteForByte) {
     dragPerson();
     states.push_back(shown());
     // The warp's fields: two changes of one field are one step.
-    editor->eventMousePress(1 * 32 + 16, 2 * 32 + 16, Editor::MouseButton::Left);
-    editor->eventMouseRelease();
-    ASSERT_EQ(editor->selectedEvent(), (EventRef{EventKind::Warp, 2}));
-    ASSERT_TRUE(editor->setEventByte(EventKind::Warp, 2, 7));
-    ASSERT_TRUE(editor->setEventByte(EventKind::Warp, 2, 71));
+    editor->eventInput().mousePress({1 * 32 + 16, 2 * 32 + 16}, InputTrigger::LeftButton);
+    editor->eventInput().mouseRelease();
+    ASSERT_EQ(editor->view().selectedEvent(), (EventRef{EventKind::Warp, 2}));
+    ASSERT_TRUE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 2, 7));
+    ASSERT_TRUE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 2, 71));
     states.push_back(shown());
-    editor->chooseEncounterSlot(TimeOfDay::Day, 3);
-    ASSERT_TRUE(editor->setEncounterSpecies(TimeOfDay::Day, 24));
+    editor->encounterChoice().chooseSlot(TimeOfDay::Day, 3);
+    ASSERT_TRUE(editor->encounterChoice().setSpecies(TimeOfDay::Day, 24));
     states.push_back(shown());
-    ASSERT_TRUE(editor->randomizeEncounters({}));
+    ASSERT_TRUE(editor->document().randomizeEncounters({}));
     states.push_back(shown());
 
     EXPECT_EQ(captions(), QStringList({"Paint", "Move Person 1", "Change Warp 2", "Change Species",
                                        "Randomize"}));
-    EXPECT_EQ(editor->history().undoText(), "Randomize");
+    EXPECT_EQ(editor->document().history().undoText(), "Randomize");
 
     // Each undo shows the state before its step, pictures included; each redo the one after.
-    QSignalSpy selected(editor.get(), &Editor::eventSelected);
+    QSignalSpy selected(&editor->view(), &MapViewState::eventSelected);
     for (int step = 5; step >= 1; --step) {
         editor->undo();
         EXPECT_TRUE(shown() == states[static_cast<size_t>(step - 1)]) << "undo of step " << step;
@@ -109,8 +109,8 @@ TEST_F(EditorHistoryTest, FiveStepsUndoAndRedoByteForByte) {
     // Undoing the drag and the field selected the event they changed.
     ASSERT_GE(selected.count(), 2);
     EXPECT_EQ(selected.last().at(0).value<EventRef>(), kPerson1);
-    EXPECT_FALSE(editor->history().canUndo());
-    EXPECT_FALSE(editor->hasUnsavedWork());
+    EXPECT_FALSE(editor->document().history().canUndo());
+    EXPECT_FALSE(editor->session().hasUnsavedWork());
     for (int step = 1; step <= 5; ++step) {
         editor->redo();
         EXPECT_TRUE(shown() == states[static_cast<size_t>(step)]) << "redo of step " << step;
@@ -124,40 +124,40 @@ TEST_F(EditorHistoryTest, FiveStepsUndoAndRedoByteForByte) {
     const QByteArray shownState = shown().state;
     EXPECT_TRUE(saved.mid(0x1000, 360) == shownState.left(360));
     EXPECT_TRUE(saved.mid(0x3000, 42) == shownState.right(42));
-    EXPECT_EQ(static_cast<std::uint8_t>(saved[0x2020 + 1]), editor->events().byte(kPerson1, 1) + 4);
+    EXPECT_EQ(static_cast<std::uint8_t>(saved[0x2020 + 1]), editor->document().eventTables().byte(kPerson1, 1) + 4);
 }
 
 TEST_F(EditorHistoryTest, TheUnsavedStateFollowsTheSavedFile) {
-    QSignalSpy unsaved(editor.get(), &Editor::unsavedWorkChanged);
-    EXPECT_FALSE(editor->hasUnsavedWork());
+    QSignalSpy unsaved(&editor->session(), &RomSession::unsavedWorkChanged);
+    EXPECT_FALSE(editor->session().hasUnsavedWork());
     paintStroke(3);
-    EXPECT_TRUE(editor->hasUnsavedWork());
+    EXPECT_TRUE(editor->session().hasUnsavedWork());
     editor->undo();
-    EXPECT_FALSE(editor->hasUnsavedWork());
+    EXPECT_FALSE(editor->session().hasUnsavedWork());
     editor->redo();
-    ASSERT_TRUE(editor->saveRom());
-    EXPECT_FALSE(editor->hasUnsavedWork());
-    EXPECT_EQ(editor->history().count(), 1) << "a save keeps the history";
+    ASSERT_TRUE(editor->session().saveRom());
+    EXPECT_FALSE(editor->session().hasUnsavedWork());
+    EXPECT_EQ(editor->document().history().count(), 1) << "a save keeps the history";
     editor->undo(); // the file holds the stroke, the map no longer
-    EXPECT_TRUE(editor->hasUnsavedWork());
+    EXPECT_TRUE(editor->session().hasUnsavedWork());
     editor->redo();
-    EXPECT_FALSE(editor->hasUnsavedWork());
+    EXPECT_FALSE(editor->session().hasUnsavedWork());
     EXPECT_EQ(unsaved.count(), 6);
 
     // A patch changes the image, not the history.
-    editor->toggleStartMenuOption(0);
-    EXPECT_TRUE(editor->hasUnsavedWork());
-    EXPECT_EQ(editor->history().count(), 1);
-    ASSERT_TRUE(editor->saveRom());
-    EXPECT_FALSE(editor->hasUnsavedWork());
+    editor->session().toggleStartMenuOption(0);
+    EXPECT_TRUE(editor->session().hasUnsavedWork());
+    EXPECT_EQ(editor->document().history().count(), 1);
+    ASSERT_TRUE(editor->session().saveRom());
+    EXPECT_FALSE(editor->session().hasUnsavedWork());
 
     // Choosing a map, a rebuild and loading a ROM empty it; picking and choosing are no steps.
-    editor->mapMousePress(10, 10, Editor::MouseButton::Right);
-    editor->paletteMousePress(64);
-    editor->chooseEncounterSlot(TimeOfDay::Morning, 2);
-    EXPECT_EQ(editor->history().count(), 1);
-    ASSERT_TRUE(editor->chooseMap("Small"));
-    EXPECT_EQ(editor->history().count(), 0);
+    editor->mapInput().mousePress({10, 10}, InputTrigger::RightButton, {});
+    editor->paletteChoice().press(64);
+    editor->encounterChoice().chooseSlot(TimeOfDay::Morning, 2);
+    EXPECT_EQ(editor->document().history().count(), 1);
+    ASSERT_TRUE(editor->session().chooseMap("Small"));
+    EXPECT_EQ(editor->document().history().count(), 0);
 }
 
 TEST_F(EditorHistoryTest, TheGuardAsksOnlyWhenWorkIsUnsavedAndCancelChangesNothing) {
@@ -167,29 +167,29 @@ TEST_F(EditorHistoryTest, TheGuardAsksOnlyWhenWorkIsUnsavedAndCancelChangesNothi
     };
     const QString otherRom = writeFile(fixture.dir(), "other.gbc", fixture.rom);
     const Path paths[] = {
-        {"another map", [&] { return editor->chooseMap("Small"); }},
-        {"the same map", [&] { return editor->chooseMap("Town"); }},
-        {"Try", [&] { return editor->tryMap("1000", 4, 4, 1); }},
+        {"another map", [&] { return editor->session().chooseMap("Small"); }},
+        {"the same map", [&] { return editor->session().chooseMap("Town"); }},
+        {"Try", [&] { return editor->session().tryMap("1000", 4, 4, 1); }},
         {"Load Rom...",
          [&] {
              prompter.fileNames = {otherRom};
-             return editor->loadRom();
+             return editor->session().loadRom();
          }},
-        {"another data folder", [&] { return editor->switchDataFolder(fixture.dir().path()); }},
+        {"another data folder", [&] { return editor->session().switchDataFolder(fixture.dir().path()); }},
     };
-    QSignalSpy kept(editor.get(), &Editor::workKept);
+    QSignalSpy kept(&editor->session(), &RomSession::workKept);
     for (const Path& path : paths) {
         SCOPED_TRACE(path.what);
         // Nothing unsaved: nothing asked.
-        ASSERT_TRUE(editor->loadRomFile(romPath));
-        ASSERT_TRUE(editor->chooseMap("Town"));
+        ASSERT_TRUE(editor->session().loadRomFile(romPath));
+        ASSERT_TRUE(editor->session().chooseMap("Town"));
         prompter.shown.clear();
         EXPECT_TRUE(path.run());
         EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.lastText().toStdString();
 
         // Unsaved, Cancel: everything stays.
-        ASSERT_TRUE(editor->loadRomFile(romPath));
-        ASSERT_TRUE(editor->chooseMap("Town"));
+        ASSERT_TRUE(editor->session().loadRomFile(romPath));
+        ASSERT_TRUE(editor->session().chooseMap("Town"));
         paintStroke(2);
         const Shown before = shown();
         prompter.shown.clear();
@@ -200,10 +200,10 @@ TEST_F(EditorHistoryTest, TheGuardAsksOnlyWhenWorkIsUnsavedAndCancelChangesNothi
         ASSERT_EQ(prompter.shown.size(), 1);
         EXPECT_EQ(prompter.shown[0].text, "Save changes to the ROM?");
         EXPECT_EQ(prompter.shown[0].buttons, Prompter::Buttons::SaveDiscardCancel);
-        EXPECT_EQ(editor->currentMap().name, "Town");
+        EXPECT_EQ(editor->document().map().name, "Town");
         EXPECT_TRUE(shown() == before);
-        EXPECT_EQ(editor->history().count(), 1);
-        EXPECT_EQ(editor->romFileName(), romPath);
+        EXPECT_EQ(editor->document().history().count(), 1);
+        EXPECT_EQ(editor->session().romFileName(), romPath);
         prompter.fileNames.clear();
 
         // Discard: goes on; the file keeps its bytes.
@@ -212,8 +212,8 @@ TEST_F(EditorHistoryTest, TheGuardAsksOnlyWhenWorkIsUnsavedAndCancelChangesNothi
         EXPECT_TRUE(readFile(romPath) == fixture.rom);
 
         // Save: the ROM is written first.
-        ASSERT_TRUE(editor->loadRomFile(romPath));
-        ASSERT_TRUE(editor->chooseMap("Town"));
+        ASSERT_TRUE(editor->session().loadRomFile(romPath));
+        ASSERT_TRUE(editor->session().chooseMap("Town"));
         paintStroke(2, 5);
         prompter.answers = {Prompter::Answer::Save};
         EXPECT_TRUE(path.run());
@@ -228,53 +228,53 @@ TEST_F(EditorHistoryTest, TheJournalBringsTheEditsBackAfterACrash) {
     dragPerson();
     paintStroke(4, 7);
     editor->undo(); // the journal keeps the undo too
-    editor->chooseEncounterSlot(TimeOfDay::Night, 7);
-    editor->setEncounterLevel(TimeOfDay::Night, 4);
-    editor->setEncounterLevel(TimeOfDay::Night, 42);
+    editor->encounterChoice().chooseSlot(TimeOfDay::Night, 7);
+    editor->encounterChoice().setLevel(TimeOfDay::Night, 4);
+    editor->encounterChoice().setLevel(TimeOfDay::Night, 42);
     const Shown before = shown();
-    editor->writeJournal();
+    editor->session().journal().write();
     ASSERT_TRUE(QFileInfo::exists(journalPath()));
     EXPECT_TRUE(readFile(romPath) == fixture.rom);
 
     // The program dies: no question, no save. The next start offers the edits back.
     editor.reset();
     config = std::make_unique<Config>(fixture.dir());
-    editor = std::make_unique<Editor>(*config, prompter);
-    ASSERT_TRUE(editor->loadRomFile(romPath));
+    editor = std::make_unique<Workbench>(*config, prompter);
+    ASSERT_TRUE(editor->session().loadRomFile(romPath));
     prompter.shown.clear();
     prompter.answers = {Prompter::Answer::Yes};
-    editor->offerJournalRestore();
+    editor->session().journal().offerRestore();
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.shown[0].text.startsWith("Restore the unsaved edits of Town from "))
         << prompter.shown[0].text.toStdString();
-    EXPECT_EQ(editor->currentMap().name, "Town");
+    EXPECT_EQ(editor->document().map().name, "Town");
     EXPECT_TRUE(shown() == before);
-    EXPECT_TRUE(editor->hasUnsavedWork());
+    EXPECT_TRUE(editor->session().hasUnsavedWork());
     // Replayed as steps that undo one by one, back to the file's state.
-    while (editor->history().canUndo())
+    while (editor->document().history().canUndo())
         editor->undo();
-    EXPECT_FALSE(editor->hasUnsavedWork());
+    EXPECT_FALSE(editor->session().hasUnsavedWork());
 
     // Saving deletes it; No deletes it too.
     editor->redo();
-    editor->writeJournal();
+    editor->session().journal().write();
     ASSERT_TRUE(QFileInfo::exists(journalPath()));
-    ASSERT_TRUE(editor->saveRom());
+    ASSERT_TRUE(editor->session().saveRom());
     EXPECT_FALSE(QFileInfo::exists(journalPath()));
     paintStroke(2, 9);
-    editor->writeJournal();
+    editor->session().journal().write();
     editor.reset();
-    editor = std::make_unique<Editor>(*config, prompter);
-    ASSERT_TRUE(editor->loadRomFile(romPath));
+    editor = std::make_unique<Workbench>(*config, prompter);
+    ASSERT_TRUE(editor->session().loadRomFile(romPath));
     prompter.answers = {Prompter::Answer::No};
-    editor->offerJournalRestore();
+    editor->session().journal().offerRestore();
     EXPECT_FALSE(QFileInfo::exists(journalPath()));
-    EXPECT_FALSE(editor->hasMap());
+    EXPECT_FALSE(editor->document().hasMap());
 }
 
 TEST_F(EditorHistoryTest, AJournalThatDoesNotFitTheRomIsSetAsideAndSaid) {
     paintStroke(5);
-    editor->writeJournal();
+    editor->session().journal().write();
     const QByteArray journal = readFile(journalPath());
     editor.reset();
     struct Case {
@@ -294,10 +294,10 @@ TEST_F(EditorHistoryTest, AJournalThatDoesNotFitTheRomIsSetAsideAndSaid) {
         SCOPED_TRACE(c.what);
         writeFile(fixture.dir(), "game.gbc", c.rom);
         writeFile(fixture.dir(), "game.gbc.tarnwick-journal", c.journal);
-        editor = std::make_unique<Editor>(*config, prompter);
-        ASSERT_TRUE(editor->loadRomFile(romPath));
+        editor = std::make_unique<Workbench>(*config, prompter);
+        ASSERT_TRUE(editor->session().loadRomFile(romPath));
         prompter.shown.clear();
-        editor->offerJournalRestore();
+        editor->session().journal().offerRestore();
         ASSERT_EQ(prompter.shown.size(), 1);
         EXPECT_EQ(prompter.shown[0].title, "Warning");
         EXPECT_TRUE(prompter.lastText().contains(c.says)) << prompter.lastText().toStdString();
@@ -308,7 +308,7 @@ TEST_F(EditorHistoryTest, AJournalThatDoesNotFitTheRomIsSetAsideAndSaid) {
         ASSERT_EQ(aside.size(), 1);
         EXPECT_TRUE(readFile(fixture.dir().filePath(aside[0])) == c.journal);
         QFile::remove(fixture.dir().filePath(aside[0]));
-        EXPECT_FALSE(editor->hasMap());
+        EXPECT_FALSE(editor->document().hasMap());
     }
 }
 
@@ -320,16 +320,16 @@ TEST_F(EditorHistoryTest, FillAndReplaceAreOneStepEach) {
                                                  "03010102");
     fixture.rom.replace(0x1400, 16, cells);
     writeFile(fixture.dir(), "game.gbc", fixture.rom);
-    ASSERT_TRUE(editor->loadRomFile(romPath));
-    ASSERT_TRUE(editor->chooseMap("Small"));
+    ASSERT_TRUE(editor->session().loadRomFile(romPath));
+    ASSERT_TRUE(editor->session().chooseMap("Small"));
     const auto shownCells = [this] {
         QByteArray bytes;
         for (int i = 0; i < 16; ++i)
-            bytes.append(static_cast<char>(editor->cells().cell(i)));
+            bytes.append(static_cast<char>(editor->document().cellGrid().cell(i)));
         return bytes;
     };
-    const QImage before = editor->mapPicture();
-    editor->paletteMousePress(64 * 8); // block 9
+    const QImage before = editor->pictures().mapPicture();
+    editor->paletteChoice().press(64 * 8); // block 9
     struct Case {
         const char* what;
         bool replace;
@@ -350,50 +350,50 @@ TEST_F(EditorHistoryTest, FillAndReplaceAreOneStepEach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(c.replace ? editor->replaceEverywhere(10, 10) : editor->fillRegion(10, 10));
+        ASSERT_TRUE(c.replace ? editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, Qt::ControlModifier | Qt::ShiftModifier) : editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, Qt::ShiftModifier));
         EXPECT_EQ(shownCells().toHex(), QByteArray(c.after));
-        EXPECT_EQ(editor->history().undoText(), c.replace ? "Replace" : "Fill");
+        EXPECT_EQ(editor->document().history().undoText(), c.replace ? "Replace" : "Fill");
         editor->undo();
         EXPECT_TRUE(shownCells() == cells);
-        EXPECT_TRUE(editor->mapPicture() == before);
+        EXPECT_TRUE(editor->pictures().mapPicture() == before);
     }
     // Nothing to change: no step.
-    editor->paletteMousePress(0); // block 1
-    EXPECT_FALSE(editor->fillRegion(10, 10));
-    EXPECT_FALSE(editor->fillRegion(-5, 10));
-    EXPECT_EQ(editor->history().index(), 0);
+    editor->paletteChoice().press(0); // block 1
+    EXPECT_FALSE(editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, Qt::ShiftModifier));
+    EXPECT_FALSE(editor->mapInput().mousePress({-5, 10}, InputTrigger::LeftButton, Qt::ShiftModifier));
+    EXPECT_EQ(editor->document().history().index(), 0);
 }
 
 TEST_F(EditorHistoryTest, RecentRomsNewestFirstAndAMissingOneTakenOff) {
-    RomFolders& folders = editor->romFolders();
+    RomFolders& folders = editor->session().romFolders();
     folders.clearRecentRoms();
     QStringList paths;
     for (int i = 0; i < 10; ++i)
         paths << writeFile(fixture.dir(), QStringLiteral("rom%1.gbc").arg(i), fixture.rom);
     for (const QString& path : paths)
-        ASSERT_TRUE(editor->loadRomFile(path));
-    ASSERT_TRUE(editor->loadRomFile(paths[5])); // again: to the front, once
+        ASSERT_TRUE(editor->session().loadRomFile(path));
+    ASSERT_TRUE(editor->session().loadRomFile(paths[5])); // again: to the front, once
     QStringList expected = {paths[5], paths[9], paths[8], paths[7],
                             paths[6], paths[4], paths[3], paths[2]};
     EXPECT_EQ(folders.recentRoms(), expected);
 
     // Opening one asks first about unsaved work, and Cancel keeps everything.
-    ASSERT_TRUE(editor->chooseMap("Town"));
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
     paintStroke(2);
     prompter.answers = {Prompter::Answer::Cancel};
-    EXPECT_FALSE(editor->openRecentRom(paths[9]));
-    EXPECT_EQ(editor->romFileName(), paths[5]);
+    EXPECT_FALSE(editor->session().openRecentRom(paths[9]));
+    EXPECT_EQ(editor->session().romFileName(), paths[5]);
     prompter.answers = {Prompter::Answer::Discard};
-    EXPECT_TRUE(editor->openRecentRom(paths[9]));
-    EXPECT_EQ(editor->romFileName(), paths[9]);
+    EXPECT_TRUE(editor->session().openRecentRom(paths[9]));
+    EXPECT_EQ(editor->session().romFileName(), paths[9]);
     EXPECT_EQ(folders.recentRoms().first(), paths[9]);
 
     QFile::remove(paths[8]);
     prompter.shown.clear();
-    EXPECT_FALSE(editor->openRecentRom(paths[8]));
+    EXPECT_FALSE(editor->session().openRecentRom(paths[8]));
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.lastText().contains("is no longer there"))
         << prompter.lastText().toStdString();
     EXPECT_FALSE(folders.recentRoms().contains(paths[8]));
-    EXPECT_EQ(editor->romFileName(), paths[9]);
+    EXPECT_EQ(editor->session().romFileName(), paths[9]);
 }

@@ -1,4 +1,6 @@
-#include "core/editor/editor.h"
+#include "core/pictures/picture_export.h"
+#include "core/session/help_commands.h"
+#include "core/workbench/workbench.h"
 #include "core/pictures/bitmap_file.h"
 #include "core/pictures/map_picture.h"
 #include "editor_fixture.h"
@@ -46,16 +48,16 @@ protected:
 } // namespace
 
 TEST_F(EditorMapTest, CategoryListsItsMapsSorted) {
-    EXPECT_EQ(editor->categoryMaps("towns"), (QStringList{"Cave", "Far", "house", "Town"}));
-    EXPECT_FALSE(editor->hasMap());
+    EXPECT_EQ(editor->session().categoryMaps("towns"), (QStringList{"Cave", "Far", "house", "Town"}));
+    EXPECT_FALSE(editor->document().hasMap());
 }
 
 TEST_F(EditorMapTest, ChoosingAMapBuildsItsTilesetOnceAndDrawsIt) {
-    QSignalSpy chosen(editor.get(), &Editor::mapChosen);
-    QSignalSpy status(editor.get(), &Editor::statusTextChanged);
-    QSignalSpy progressStarted(editor.get(), &Editor::progressStarted);
-    QSignalSpy progressFinished(editor.get(), &Editor::progressFinished);
-    ASSERT_TRUE(editor->chooseMap("Town"));
+    QSignalSpy chosen(&editor->session(), &RomSession::mapChosen);
+    QSignalSpy status(&editor->status(), &StatusLine::changed);
+    QSignalSpy progressStarted(&editor->pictures(), &MapPictures::progressStarted);
+    QSignalSpy progressFinished(&editor->pictures(), &MapPictures::progressFinished);
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
 
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen[0][0].toString(), "Tarnwick - Town");
@@ -65,38 +67,38 @@ TEST_F(EditorMapTest, ChoosingAMapBuildsItsTilesetOnceAndDrawsIt) {
     EXPECT_EQ(progressStarted.count(), 1);
     EXPECT_EQ(progressStarted[0][0].toInt(), 10);
     EXPECT_EQ(progressFinished.count(), 1);
-    EXPECT_TRUE(editor->mapTakesInput());
+    EXPECT_TRUE(editor->pictures().mapTakesInput());
 
-    const CurrentMap& map = editor->currentMap();
+    const CurrentMap& map = editor->document().map();
     EXPECT_EQ(map.startOffset, kTownOffset);
     EXPECT_EQ(map.endOffset(), kTownOffset + 359);
-    EXPECT_EQ(editor->paletteSize(), QSize(64, 640));
-    EXPECT_EQ(editor->mapPicture().size(), QSize(1280, 1152));
+    EXPECT_EQ(editor->pictures().paletteSize(), QSize(64, 640));
+    EXPECT_EQ(editor->pictures().mapPicture().size(), QSize(1280, 1152));
     // Cell 5 (column 5, row 0) has value 5: block image in slot 4.
-    EXPECT_EQ(editor->mapPicture().pixel(5 * 64 + 20, 10), expectedBlockPixel(4, 20, 10));
-    EXPECT_EQ(editor->palettePicture().pixel(20, 64 * 4 + 10), expectedBlockPixel(4, 20, 10));
+    EXPECT_EQ(editor->pictures().mapPicture().pixel(5 * 64 + 20, 10), expectedBlockPixel(4, 20, 10));
+    EXPECT_EQ(editor->pictures().palettePicture().pixel(20, 64 * 4 + 10), expectedBlockPixel(4, 20, 10));
 
     // "house" (small-letter keys) shares tileset 1: nothing is built again.
     status.clear();
-    ASSERT_TRUE(editor->chooseMap("House"));
+    ASSERT_TRUE(editor->session().chooseMap("House"));
     EXPECT_EQ(progressStarted.count(), 1);
     for (const auto& call : status)
         EXPECT_FALSE(call[0].toString().startsWith("Loading Tileset"));
-    EXPECT_EQ(editor->mapPicture().size(), QSize(256, 256));
+    EXPECT_EQ(editor->pictures().mapPicture().size(), QSize(256, 256));
 
-    ASSERT_TRUE(editor->chooseMap("Cave"));
+    ASSERT_TRUE(editor->session().chooseMap("Cave"));
     EXPECT_EQ(progressStarted.count(), 2);
-    EXPECT_EQ(editor->paletteSize(), QSize(64, 20 * 64));
+    EXPECT_EQ(editor->pictures().paletteSize(), QSize(64, 20 * 64));
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
 TEST_F(EditorMapTest, CellsWithoutABlockImageShowThePlainColour) {
-    ASSERT_TRUE(editor->chooseMap("Town"));
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
     // Cell 0 has value 0 and cell 11 value 11 (slot 10 exists: block count + 1 images).
-    EXPECT_EQ(editor->mapPicture().pixel(10, 10), kEmptySquareColour);
-    EXPECT_EQ(editor->mapPicture().pixel(11 * 64 + 10, 10), expectedBlockPixel(10, 10, 10));
+    EXPECT_EQ(editor->pictures().mapPicture().pixel(10, 10), kEmptySquareColour);
+    EXPECT_EQ(editor->pictures().mapPicture().pixel(11 * 64 + 10, 10), expectedBlockPixel(10, 10, 10));
     // Value 12 needs slot 11, which tileset 1 does not have.
-    EXPECT_EQ(editor->cells().cell(12 + 0), 0);
+    EXPECT_EQ(editor->document().cellGrid().cell(12 + 0), 0);
 }
 
 TEST_F(EditorMapTest, RefusedMapsLeaveTheCurrentMapWhole) {
@@ -123,13 +125,13 @@ TEST_F(EditorMapTest, RefusedMapsLeaveTheCurrentMapWhole) {
                                       "Tiles=Tiles\\Outdoor.bmp\n[3]\nBlocks=128\n"
                                       "[4]\nTiles=Tiles\\gone.bmp\n[5]\nTiles=fake.bmp\n");
     writeFile(fixture.dir(), "fake.bmp", "GIF89a");
-    ASSERT_TRUE(editor->chooseMap("Town"));
-    editor->paletteMousePress(64 * 2); // block 3
-    editor->mapMouseMove(10, 10);
-    editor->mapMousePress(10, 10, Editor::MouseButton::Left);
-    editor->mapMouseRelease();
-    const QImage picture = editor->mapPicture();
-    QSignalSpy chosen(editor.get(), &Editor::mapChosen);
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    editor->paletteChoice().press(64 * 2); // block 3
+    editor->mapInput().mouseMove({10, 10});
+    editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, {});
+    editor->mapInput().mouseRelease();
+    const QImage picture = editor->pictures().mapPicture();
+    QSignalSpy chosen(&editor->session(), &RomSession::mapChosen);
 
     struct Case {
         const char* map;
@@ -155,14 +157,14 @@ TEST_F(EditorMapTest, RefusedMapsLeaveTheCurrentMapWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);
         prompter.shown.clear();
-        EXPECT_FALSE(editor->chooseMap(c.map));
+        EXPECT_FALSE(editor->session().chooseMap(c.map));
         ASSERT_EQ(prompter.shown.size(), 1);
         EXPECT_EQ(prompter.shown[0].title, "Error");
         EXPECT_TRUE(prompter.shown[0].text.contains(c.named)) << prompter.lastText().toStdString();
         EXPECT_TRUE(prompter.shown[0].text.contains(c.also)) << prompter.lastText().toStdString();
-        EXPECT_EQ(editor->currentMap().name, "Town");
-        EXPECT_EQ(editor->cells().cell(0), 3);
-        EXPECT_TRUE(editor->mapPicture() == picture);
+        EXPECT_EQ(editor->document().map().name, "Town");
+        EXPECT_EQ(editor->document().cellGrid().cell(0), 3);
+        EXPECT_TRUE(editor->pictures().mapPicture() == picture);
     }
     EXPECT_EQ(chosen.count(), 0);
 
@@ -172,57 +174,57 @@ TEST_F(EditorMapTest, RefusedMapsLeaveTheCurrentMapWhole) {
 }
 
 TEST_F(EditorMapTest, StatusTextsNameCellBlockAndOffset) {
-    ASSERT_TRUE(editor->chooseMap("Far"));
-    editor->mapMouseMove(3 * 64 + 5, 64 + 63);
-    EXPECT_EQ(editor->statusText(), "X: 3 Y: 1 Block: 2A Offset: 9C3F7");
-    editor->paletteMouseMove(10);
-    EXPECT_EQ(editor->statusText(), "Block: 01 Offset: 200");
-    editor->paletteMouseMove(64 * 9 + 63);
-    EXPECT_EQ(editor->statusText(), "Block: 0A Offset: 290");
+    ASSERT_TRUE(editor->session().chooseMap("Far"));
+    editor->mapInput().mouseMove({3 * 64 + 5, 64 + 63});
+    EXPECT_EQ(editor->status().text(), "X: 3 Y: 1 Block: 2A Offset: 9C3F7");
+    editor->paletteChoice().hover(10);
+    EXPECT_EQ(editor->status().text(), "Block: 01 Offset: 200");
+    editor->paletteChoice().hover(64 * 9 + 63);
+    EXPECT_EQ(editor->status().text(), "Block: 0A Offset: 290");
 }
 
 TEST_F(EditorMapTest, PaintingDraggingAndPicking) {
-    ASSERT_TRUE(editor->chooseMap("Town"));
-    QSignalSpy changed(editor.get(), &Editor::mapPictureChanged);
-    QSignalSpy scrolled(editor.get(), &Editor::paletteScrollRequested);
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    QSignalSpy changed(&editor->pictures(), &MapPictures::mapPictureChanged);
+    QSignalSpy scrolled(&editor->view(), &MapViewState::paletteScrollRequested);
 
     // Nothing picked yet: painting writes 0.
-    editor->mapMouseMove(64 + 1, 1);
-    editor->mapMousePress(64 + 1, 1, Editor::MouseButton::Left);
-    editor->mapMouseRelease();
-    EXPECT_EQ(editor->cells().cell(1), 0);
-    EXPECT_EQ(editor->mapPicture().pixel(64 + 5, 5), kEmptySquareColour);
+    editor->mapInput().mouseMove({64 + 1, 1});
+    editor->mapInput().mousePress({64 + 1, 1}, InputTrigger::LeftButton, {});
+    editor->mapInput().mouseRelease();
+    EXPECT_EQ(editor->document().cellGrid().cell(1), 0);
+    EXPECT_EQ(editor->pictures().mapPicture().pixel(64 + 5, 5), kEmptySquareColour);
 
-    editor->paletteMousePress(0);
-    EXPECT_EQ(editor->selectedBlock(), 1);
-    editor->paletteMousePress(64 * 6 + 30);
-    EXPECT_EQ(editor->selectedBlock(), 7);
+    editor->paletteChoice().press(0);
+    EXPECT_EQ(editor->view().selectedBlock(), 1);
+    editor->paletteChoice().press(64 * 6 + 30);
+    EXPECT_EQ(editor->view().selectedBlock(), 7);
 
     changed.clear();
-    editor->mapMouseMove(2 * 64, 64);
-    editor->mapMousePress(2 * 64, 64, Editor::MouseButton::Left);
-    EXPECT_TRUE(editor->dragging());
-    editor->mapMouseMove(3 * 64, 64);
-    editor->mapMouseMove(20 * 64 + 3, 64); // beyond the right edge: nothing
-    editor->mapMouseMove(-1, 64);
-    EXPECT_EQ(editor->cells().cell(20 + 2), 7);
-    EXPECT_EQ(editor->cells().cell(20 + 3), 7);
-    EXPECT_EQ(editor->cells().cell(40), 40 % 12);
+    editor->mapInput().mouseMove({2 * 64, 64});
+    editor->mapInput().mousePress({2 * 64, 64}, InputTrigger::LeftButton, {});
+    EXPECT_TRUE(editor->mapInput().dragging());
+    editor->mapInput().mouseMove({3 * 64, 64});
+    editor->mapInput().mouseMove({20 * 64 + 3, 64}); // beyond the right edge: nothing
+    editor->mapInput().mouseMove({-1, 64});
+    EXPECT_EQ(editor->document().cellGrid().cell(20 + 2), 7);
+    EXPECT_EQ(editor->document().cellGrid().cell(20 + 3), 7);
+    EXPECT_EQ(editor->document().cellGrid().cell(40), 40 % 12);
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed[0][0].toRect(), QRect(128, 64, 64, 64)); // one square, not the map
-    EXPECT_EQ(editor->mapPicture().pixel(3 * 64 + 9, 64 + 9), expectedBlockPixel(6, 9, 9));
+    EXPECT_EQ(editor->pictures().mapPicture().pixel(3 * 64 + 9, 64 + 9), expectedBlockPixel(6, 9, 9));
 
     // A release of any button ends the drag; a right press picks and scrolls.
-    editor->mapMousePress(5 * 64, 0, Editor::MouseButton::Right);
-    EXPECT_EQ(editor->selectedBlock(), 5);
-    EXPECT_TRUE(editor->dragging());
-    editor->mapMouseRelease();
-    EXPECT_FALSE(editor->dragging());
-    editor->mapMouseMove(4 * 64, 64);
-    EXPECT_EQ(editor->cells().cell(24), 24 % 12);
-    editor->mapMouseMove(0, 0);
-    editor->mapMousePress(0, 0, Editor::MouseButton::Right);
-    EXPECT_EQ(editor->selectedBlock(), 0);
+    editor->mapInput().mousePress({5 * 64, 0}, InputTrigger::RightButton, {});
+    EXPECT_EQ(editor->view().selectedBlock(), 5);
+    EXPECT_TRUE(editor->mapInput().dragging());
+    editor->mapInput().mouseRelease();
+    EXPECT_FALSE(editor->mapInput().dragging());
+    editor->mapInput().mouseMove({4 * 64, 64});
+    EXPECT_EQ(editor->document().cellGrid().cell(24), 24 % 12);
+    editor->mapInput().mouseMove({0, 0});
+    editor->mapInput().mousePress({0, 0}, InputTrigger::RightButton, {});
+    EXPECT_EQ(editor->view().selectedBlock(), 0);
     ASSERT_EQ(scrolled.count(), 2);
     EXPECT_EQ(scrolled[0][0].toInt(), 256);
     EXPECT_EQ(scrolled[1][0].toInt(), -64);
@@ -231,14 +233,14 @@ TEST_F(EditorMapTest, PaintingDraggingAndPicking) {
     const QByteArray before = fixture.rom;
     EXPECT_EQ(changedOffsets(before, savedRom()),
               (QList<int>{kTownOffset + 1, kTownOffset + 22, kTownOffset + 23}));
-    editor->paletteMousePress(0);
-    editor->mapMousePress(0, 0, Editor::MouseButton::Left);
-    ASSERT_TRUE(editor->chooseMap("Town"));
-    EXPECT_EQ(editor->cells().cell(0), 0);
+    editor->paletteChoice().press(0);
+    editor->mapInput().mousePress({0, 0}, InputTrigger::LeftButton, {});
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    EXPECT_EQ(editor->document().cellGrid().cell(0), 0);
 }
 
 TEST_F(EditorMapTest, SaveUnchangedWritesAnIdenticalFile) {
-    ASSERT_TRUE(editor->chooseMap("Town"));
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
     EXPECT_TRUE(savedRom() == fixture.rom);
 }
 
@@ -247,21 +249,21 @@ TEST_F(EditorMapTest, MapsReachingTheLastByteOrWithoutCellsAreKept) {
                                   "Tileset=1\n"
                                   "[Nothing far]\nStart Offset=2147483647\nX Size=5\nY Size=0\n"
                                   "Tileset=1\n");
-    ASSERT_TRUE(editor->chooseMap("Last byte"));
-    EXPECT_EQ(editor->currentMap().endOffset(), 655359);
-    EXPECT_EQ(editor->cells().cell(11), static_cast<std::uint8_t>(fixture.rom[655359]));
+    ASSERT_TRUE(editor->session().chooseMap("Last byte"));
+    EXPECT_EQ(editor->document().map().endOffset(), 655359);
+    EXPECT_EQ(editor->document().cellGrid().cell(11), static_cast<std::uint8_t>(fixture.rom[655359]));
     EXPECT_TRUE(savedRom() == fixture.rom);
 
-    ASSERT_TRUE(editor->chooseMap("Nothing far"));
-    EXPECT_EQ(editor->currentMap().cellCount(), 0);
-    EXPECT_TRUE(editor->mapPicture().isNull());
+    ASSERT_TRUE(editor->session().chooseMap("Nothing far"));
+    EXPECT_EQ(editor->document().map().cellCount(), 0);
+    EXPECT_TRUE(editor->pictures().mapPicture().isNull());
     EXPECT_TRUE(prompter.shown.isEmpty());
     EXPECT_TRUE(savedRom() == fixture.rom);
 
     // There is no picture of no cells: the command says so before any dialog.
     const QString picture = fixture.dir().filePath("nothing.png");
     prompter.fileNames = {picture};
-    EXPECT_FALSE(editor->saveMapPicture());
+    EXPECT_FALSE(saveMapPicture(editor->session().prompter(), editor->document(), editor->pictures()));
     EXPECT_TRUE(prompter.dialogs.isEmpty());
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.lastText().contains("Nothing far")) << prompter.lastText().toStdString();
@@ -269,18 +271,18 @@ TEST_F(EditorMapTest, MapsReachingTheLastByteOrWithoutCellsAreKept) {
 }
 
 TEST_F(EditorMapTest, SaveIntoAShorterSecondRomIsRefusedWhole) {
-    ASSERT_TRUE(editor->chooseMap("Town"));
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
     const QByteArray shorter = fixture.rom.left(kTownOffset + 100);
     const QString shorterPath = writeFile(fixture.dir(), "short.gbc", shorter);
-    ASSERT_TRUE(editor->loadRomFile(shorterPath));
-    EXPECT_FALSE(editor->saveRom());
+    ASSERT_TRUE(editor->session().loadRomFile(shorterPath));
+    EXPECT_FALSE(editor->session().saveRom());
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].title, "Error");
     EXPECT_TRUE(prompter.lastText().contains("Town"));
     EXPECT_TRUE(prompter.lastText().contains(QString::number(kTownOffset + 359)));
     EXPECT_TRUE(prompter.lastText().contains(QString::number(kTownOffset + 100)));
     EXPECT_TRUE(readFile(shorterPath) == shorter);
-    EXPECT_EQ(editor->rom().size(), kTownOffset + 100);
+    EXPECT_EQ(editor->session().rom().size(), kTownOffset + 100);
 }
 
 // A patch writes the ROM image at once; cells of the current map that it touched must not be
@@ -290,21 +292,21 @@ TEST_F(EditorMapTest, PatchesOverlappingTheMapSurviveTheNextSave) {
                                   "Tileset=1\n"
                                   "[Menu]\nStart Offset=76826\nX Size=4\nY Size=3\n"
                                   "Tileset=1\n");
-    ASSERT_TRUE(editor->chooseMap("Mart"));
-    editor->paletteMousePress(0); // block 1, painted over the patch's first byte
-    editor->mapMousePress(64 + 10, 64 + 10, Editor::MouseButton::Left);
-    editor->mapMouseRelease();
-    editor->makeAllMartsFree();
-    EXPECT_EQ(editor->cells().cell(5), 0);
-    EXPECT_EQ(editor->mapPicture().pixel(64 + 10, 64 + 10), kEmptySquareColour);
+    ASSERT_TRUE(editor->session().chooseMap("Mart"));
+    editor->paletteChoice().press(0); // block 1, painted over the patch's first byte
+    editor->mapInput().mousePress({64 + 10, 64 + 10}, InputTrigger::LeftButton, {});
+    editor->mapInput().mouseRelease();
+    editor->session().makeAllMartsFree();
+    EXPECT_EQ(editor->document().cellGrid().cell(5), 0);
+    EXPECT_EQ(editor->pictures().mapPicture().pixel(64 + 10, 64 + 10), kEmptySquareColour);
     QByteArray saved = savedRom();
     EXPECT_EQ(changedOffsets(fixture.rom, saved), (QList<int>{90705, 90706, 90707}));
 
-    ASSERT_TRUE(editor->chooseMap("Menu"));
+    ASSERT_TRUE(editor->session().chooseMap("Menu"));
     const int pack = 3; // at 76829: cells 3, 4 and 5
-    ASSERT_FALSE(editor->startMenuOptions()[pack]);
-    editor->toggleStartMenuOption(pack);
-    EXPECT_EQ(editor->cells().cell(3), 205);
+    ASSERT_FALSE(editor->session().startMenuOptions()[pack]);
+    editor->session().toggleStartMenuOption(pack);
+    EXPECT_EQ(editor->document().cellGrid().cell(3), 205);
     const QByteArray before = saved;
     saved = savedRom();
     EXPECT_EQ(changedOffsets(before, saved), (QList<int>{76829, 76830, 76831}));
@@ -312,58 +314,58 @@ TEST_F(EditorMapTest, PatchesOverlappingTheMapSurviveTheNextSave) {
 }
 
 TEST_F(EditorMapTest, GridOutlinesBothPicturesAndTogglesBack) {
-    editor->toggleGrid(); // before any tileset: only the setting
+    editor->session().toggleGrid(); // before any tileset: only the setting
     EXPECT_TRUE(Config(fixture.dir()).grid());
-    EXPECT_FALSE(editor->mapTakesInput());
-    editor->toggleGrid();
+    EXPECT_FALSE(editor->pictures().mapTakesInput());
+    editor->session().toggleGrid();
 
-    ASSERT_TRUE(editor->chooseMap("Town"));
-    const QImage plain = editor->mapPicture();
-    editor->toggleGrid();
-    const QImage& map = editor->mapPicture();
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    const QImage plain = editor->pictures().mapPicture();
+    editor->session().toggleGrid();
+    const QImage& map = editor->pictures().mapPicture();
     EXPECT_EQ(map.pixel(64 + 0, 30), qRgb(0, 0, 0));
     EXPECT_EQ(map.pixel(64 + 63, 30), qRgb(0, 0, 0));
     EXPECT_EQ(map.pixel(64 + 30, 63), qRgb(0, 0, 0));
     EXPECT_EQ(map.pixel(64 + 30, 30), expectedBlockPixel(0, 30, 30));
-    EXPECT_EQ(editor->palettePicture().pixel(0, 64 * 127 + 5), qRgb(0, 0, 0)); // every row
-    editor->toggleGrid();
-    EXPECT_TRUE(editor->mapPicture() == plain);
+    EXPECT_EQ(editor->pictures().palettePicture().pixel(0, 64 * 127 + 5), qRgb(0, 0, 0)); // every row
+    editor->session().toggleGrid();
+    EXPECT_TRUE(editor->pictures().mapPicture() == plain);
     EXPECT_FALSE(Config(fixture.dir()).grid());
 }
 
 TEST_F(EditorMapTest, FreeMemoryReleasesEveryOtherTileset) {
-    EXPECT_EQ(Editor::freedMemoryMessage(0), "0bytes (0mb) RAM Freed!");
-    EXPECT_EQ(Editor::freedMemoryMessage(81 * 12342), "999702bytes (0mb) RAM Freed!");
-    EXPECT_EQ(Editor::freedMemoryMessage(82 * 12342), "1012044bytes (1mb) RAM Freed!");
+    EXPECT_EQ(freedMemoryMessage(0), "0bytes (0mb) RAM Freed!");
+    EXPECT_EQ(freedMemoryMessage(81 * 12342), "999702bytes (0mb) RAM Freed!");
+    EXPECT_EQ(freedMemoryMessage(82 * 12342), "1012044bytes (1mb) RAM Freed!");
 
-    ASSERT_TRUE(editor->chooseMap("Town"));
-    EXPECT_EQ(editor->releaseBlockImages(), 0);
-    ASSERT_TRUE(editor->chooseMap("Cave"));
-    EXPECT_EQ(editor->releaseBlockImages(), 11 * 12342);
-    editor->reportFreedMemory(11 * 12342);
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    EXPECT_EQ(editor->pictures().releaseBlockImages(), 0);
+    ASSERT_TRUE(editor->session().chooseMap("Cave"));
+    EXPECT_EQ(editor->pictures().releaseBlockImages(), 11 * 12342);
+    reportFreedMemory(editor->session().prompter(), 11 * 12342);
     EXPECT_EQ(prompter.lastText(), "135762bytes (0mb) RAM Freed!");
     EXPECT_EQ(prompter.shown.last().title, "Information");
 
-    QSignalSpy progress(editor.get(), &Editor::progressStarted);
-    ASSERT_TRUE(editor->chooseMap("Cave"));
+    QSignalSpy progress(&editor->pictures(), &MapPictures::progressStarted);
+    ASSERT_TRUE(editor->session().chooseMap("Cave"));
     EXPECT_EQ(progress.count(), 0);
-    ASSERT_TRUE(editor->chooseMap("Town"));
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
     EXPECT_EQ(progress.count(), 1);
-    EXPECT_EQ(editor->statusText(), "Loading Tileset1 please wait...");
+    EXPECT_EQ(editor->status().text(), "Loading Tileset1 please wait...");
 }
 
 TEST_F(EditorMapTest, PicturesExportAsBitmapsOrPng) {
-    ASSERT_TRUE(editor->chooseMap("Town"));
-    editor->paletteMousePress(0);
-    editor->mapMousePress(0, 0, Editor::MouseButton::Left);
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    editor->paletteChoice().press(0);
+    editor->mapInput().mousePress({0, 0}, InputTrigger::LeftButton, {});
     const QString mapFile = fixture.dir().filePath("town.DIB");
     const QString tilesetFile = fixture.dir().filePath("tiles.dib");
     const QString pngFile = fixture.dir().filePath("town.PNG");
     prompter.fileNames = {mapFile, tilesetFile, pngFile, QString()};
-    ASSERT_TRUE(editor->saveMapPicture());
-    ASSERT_TRUE(editor->saveTilesetPicture());
-    ASSERT_TRUE(editor->saveMapPicture());
-    EXPECT_FALSE(editor->saveTilesetPicture());
+    ASSERT_TRUE(saveMapPicture(editor->session().prompter(), editor->document(), editor->pictures()));
+    ASSERT_TRUE(saveTilesetPicture(editor->session().prompter(), editor->pictures()));
+    ASSERT_TRUE(saveMapPicture(editor->session().prompter(), editor->document(), editor->pictures()));
+    EXPECT_FALSE(saveTilesetPicture(editor->session().prompter(), editor->pictures()));
     EXPECT_EQ(prompter.dialogs[0].filter,
               "Device Intependent Bitmap (*.DIB)|*.DIB|PNG picture (*.png)|*.png|"
               "All files (*.*)|*.*");
@@ -371,7 +373,7 @@ TEST_F(EditorMapTest, PicturesExportAsBitmapsOrPng) {
 
     const QByteArray mapBytes = readFile(mapFile);
     EXPECT_EQ(mapBytes.size(), 4423734);
-    EXPECT_TRUE(mapBytes == encodeBitmap24(editor->mapPicture()));
+    EXPECT_TRUE(mapBytes == encodeBitmap24(editor->pictures().mapPicture()));
     EXPECT_EQ(readFile(tilesetFile).size(), 1572918);
     const QImage png(pngFile, "PNG");
     ASSERT_EQ(png.size(), QSize(1280, 1152));
@@ -380,7 +382,7 @@ TEST_F(EditorMapTest, PicturesExportAsBitmapsOrPng) {
 }
 
 TEST_F(EditorMapTest, AboutAndReadMe) {
-    editor->showAbout();
+    showAbout(editor->session().prompter());
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].title, "About");
     const QStringList lines = prompter.shown[0].text.split('\n');
@@ -391,7 +393,7 @@ TEST_F(EditorMapTest, AboutAndReadMe) {
     EXPECT_EQ(lines[2].mid(lines[2].indexOf("Thanks to")).count(','), 4);
     // The data folder's guide, or the program's when the data folder has none.
     fixture.writeText("ReadMe.txt", "guide");
-    editor->openReadMe();
+    openReadMe(editor->session().prompter(), editor->session().config(), editor->userGuide());
     EXPECT_EQ(prompter.openedDocuments, QStringList{fixture.dir().filePath("ReadMe.txt")});
     QFile::remove(fixture.dir().filePath("ReadMe.txt"));
     const QString programGuide =
@@ -399,24 +401,24 @@ TEST_F(EditorMapTest, AboutAndReadMe) {
     const bool made = !QFileInfo::exists(programGuide); // the build copies the demo's there
     if (made)
         writeFile(QDir(QCoreApplication::applicationDirPath()), "ReadMe.txt", "program guide");
-    editor->openReadMe();
+    openReadMe(editor->session().prompter(), editor->session().config(), editor->userGuide());
     EXPECT_EQ(prompter.openedDocuments.last(), programGuide);
     if (made)
         QFile::remove(programGuide);
 }
 
 TEST_F(EditorMapTest, ASecondRomKeepsTheMapAndReceivesItsCells) {
-    ASSERT_TRUE(editor->chooseMap("Town"));
-    editor->paletteMousePress(64 * 3); // block 4
-    editor->mapMousePress(64 * 2, 0, Editor::MouseButton::Left);
-    editor->mapMouseRelease();
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    editor->paletteChoice().press(64 * 3); // block 4
+    editor->mapInput().mousePress({64 * 2, 0}, InputTrigger::LeftButton, {});
+    editor->mapInput().mouseRelease();
 
     const QByteArray other = QByteArray(0x2000, '\x77');
     const QString otherPath = writeFile(fixture.dir(), "other.gbc", other);
-    ASSERT_TRUE(editor->loadRomFile(otherPath));
-    EXPECT_EQ(editor->currentMap().name, "Town");
-    EXPECT_EQ(editor->cells().cell(2), 4);
-    ASSERT_TRUE(editor->saveRom());
+    ASSERT_TRUE(editor->session().loadRomFile(otherPath));
+    EXPECT_EQ(editor->document().map().name, "Town");
+    EXPECT_EQ(editor->document().cellGrid().cell(2), 4);
+    ASSERT_TRUE(editor->session().saveRom());
     const QByteArray saved = readFile(otherPath);
     ASSERT_EQ(saved.size(), other.size());
     EXPECT_EQ(saved.left(kTownOffset), other.left(kTownOffset));
@@ -425,87 +427,87 @@ TEST_F(EditorMapTest, ASecondRomKeepsTheMapAndReceivesItsCells) {
 }
 
 TEST_F(EditorMapTest, TryingAMapShowsAnyAddressByTheSameRoad) {
-    ASSERT_TRUE(editor->chooseMap("Town"));
-    QSignalSpy tried(editor.get(), &Editor::mapTried);
-    QSignalSpy chosen(editor.get(), &Editor::mapChosen);
-    ASSERT_TRUE(editor->tryMap("1a0", 4, 3, 2));
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    QSignalSpy tried(&editor->session(), &RomSession::mapTried);
+    QSignalSpy chosen(&editor->session(), &RomSession::mapChosen);
+    ASSERT_TRUE(editor->session().tryMap("1a0", 4, 3, 2));
     ASSERT_EQ(tried.count(), 1);
     EXPECT_EQ(tried[0][0].toString(), "Testing map");
-    const CurrentMap& map = editor->currentMap();
+    const CurrentMap& map = editor->document().map();
     EXPECT_EQ(map.name, "Testing map");
     EXPECT_EQ(map.startOffset, 416);
     EXPECT_EQ(map.endOffset(), 427);
     EXPECT_EQ(map.blockCount, 20);
     EXPECT_EQ(map.encounterAddress, 0);
-    EXPECT_FALSE(editor->hasEncounters());
+    EXPECT_FALSE(editor->document().hasEncounters());
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(editor->cells().cell(i), static_cast<std::uint8_t>(fixture.rom[416 + i]));
+        EXPECT_EQ(editor->document().cellGrid().cell(i), static_cast<std::uint8_t>(fixture.rom[416 + i]));
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen[0][0].toString(), "Tarnwick - Testing map");
     EXPECT_FALSE(chosen[0][2].toBool()); // the event view keeps its hint
-    EXPECT_EQ(editor->mapPicture().size(), QSize(4 * 64, 3 * 64));
+    EXPECT_EQ(editor->pictures().mapPicture().size(), QSize(4 * 64, 3 * 64));
 
-    ASSERT_TRUE(editor->tryMap("ff", 1, 1, 1));
-    EXPECT_EQ(editor->currentMap().startOffset, 255);
+    ASSERT_TRUE(editor->session().tryMap("ff", 1, 1, 1));
+    EXPECT_EQ(editor->document().map().startOffset, 255);
 
     // Not hexadecimal, or past the end of the ROM: refused, and the tried map stays.
     for (const char* text : {"", "xyz", "-1", "$10", "123456789"}) {
         prompter.shown.clear();
-        EXPECT_FALSE(editor->tryMap(text, 2, 2, 1)) << text;
+        EXPECT_FALSE(editor->session().tryMap(text, 2, 2, 1)) << text;
         ASSERT_EQ(prompter.shown.size(), 1);
         EXPECT_EQ(prompter.lastText(),
                   QStringLiteral("'$%1' is not a valid integer value").arg(text));
     }
-    EXPECT_FALSE(editor->tryMap("9FFFF", 2, 2, 1));
+    EXPECT_FALSE(editor->session().tryMap("9FFFF", 2, 2, 1));
     EXPECT_TRUE(prompter.lastText().contains("Testing map")) << prompter.lastText().toStdString();
-    EXPECT_EQ(editor->currentMap().startOffset, 255);
+    EXPECT_EQ(editor->document().map().startOffset, 255);
     EXPECT_EQ(tried.count(), 8);
 
     // A tried map is painted and saved like any other.
-    editor->paletteMousePress(0);
-    editor->mapMousePress(10, 10, Editor::MouseButton::Left);
-    editor->mapMouseRelease();
+    editor->paletteChoice().press(0);
+    editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, {});
+    editor->mapInput().mouseRelease();
     EXPECT_EQ(changedOffsets(fixture.rom, savedRom()), QList<int>{255});
 }
 
 TEST_F(EditorMapTest, TheBlockEditorPlacesTilesAndSavesTheBlockIntoTheRomFileAtOnce) {
-    EXPECT_FALSE(editor->openBlockEditor());
+    EXPECT_FALSE(editor->blockEditing().open());
     EXPECT_EQ(prompter.lastText(), "Load tileset first!");
     EXPECT_EQ(prompter.shown.last().title, "Warning");
 
-    ASSERT_TRUE(editor->chooseMap("Town"));
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
     // Painted but not saved: the block editor's Save does not write it.
-    editor->paletteMousePress(64 * 4);
-    editor->mapMousePress(64 * 19 + 5, 5, Editor::MouseButton::Left);
-    editor->mapMouseRelease();
-    ASSERT_TRUE(editor->openBlockEditor());
-    EXPECT_EQ(editor->blockEditor().tileset(), 1);
-    EXPECT_EQ(editor->blockEditor().blockOffset(), 0x200);
-    EXPECT_EQ(editor->blockLabel(64 * 2 + 5), "Block: 02");
-    EXPECT_EQ(editor->blockOffsetLabel(64 * 2 + 5), "Offset: 220");
-    EXPECT_EQ(Editor::tileLabel(10 * 16 + 3, 16 + 2), "Tile: 1A");
-    EXPECT_EQ(Editor::tileLabel(0, 97), "Tile: 60");
+    editor->paletteChoice().press(64 * 4);
+    editor->mapInput().mousePress({64 * 19 + 5, 5}, InputTrigger::LeftButton, {});
+    editor->mapInput().mouseRelease();
+    ASSERT_TRUE(editor->blockEditing().open());
+    EXPECT_EQ(editor->blockEditing().blockEditor().tileset(), 1);
+    EXPECT_EQ(editor->blockEditing().blockEditor().blockOffset(), 0x200);
+    EXPECT_EQ(editor->blockEditing().blockLabel(64 * 2 + 5), "Block: 02");
+    EXPECT_EQ(editor->blockEditing().blockOffsetLabel(64 * 2 + 5), "Offset: 220");
+    EXPECT_EQ(BlockEditing::tileLabel(10 * 16 + 3, 16 + 2), "Tile: 1A");
+    EXPECT_EQ(BlockEditing::tileLabel(0, 97), "Tile: 60");
 
-    editor->chooseEditorBlock(64 * 2 + 5); // block 2: cells of value 3 show it
-    EXPECT_EQ(editor->blockEditor().blockOffset(), 0x220);
-    EXPECT_EQ(editor->blockEditor().tiles()[1], fixtureTile(2, 1));
-    editor->pickSheetTile(10 * 16 + 3, 16 + 2);
-    editor->placeBlockTile(3, 3);
-    editor->placeBlockTile(64, 10); // the box's last column places nothing
-    EXPECT_EQ(editor->blockEditor().tiles()[0], 0x1A);
-    EXPECT_EQ(editor->blockEditor().tiles()[3], fixtureTile(2, 3));
+    editor->blockEditing().chooseBlock(64 * 2 + 5); // block 2: cells of value 3 show it
+    EXPECT_EQ(editor->blockEditing().blockEditor().blockOffset(), 0x220);
+    EXPECT_EQ(editor->blockEditing().blockEditor().tiles()[1], fixtureTile(2, 1));
+    editor->blockEditing().pickSheetTile(10 * 16 + 3, 16 + 2);
+    editor->blockEditing().placeTile(3, 3);
+    editor->blockEditing().placeTile(64, 10); // the box's last column places nothing
+    EXPECT_EQ(editor->blockEditing().blockEditor().tiles()[0], 0x1A);
+    EXPECT_EQ(editor->blockEditing().blockEditor().tiles()[3], fixtureTile(2, 3));
     EXPECT_TRUE(readFile(romPath) == fixture.rom); // placing changes only the editor
 
-    ASSERT_TRUE(editor->saveBlock());
-    EXPECT_EQ(editor->rom().byteAt(0x220), 26);
+    ASSERT_TRUE(editor->blockEditing().save());
+    EXPECT_EQ(editor->session().rom().byteAt(0x220), 26);
     const QByteArray file = readFile(romPath);
     EXPECT_EQ(changedOffsets(fixture.rom, file), QList<int>{0x220});
     // Cell 3 of the town has value 3: it shows the new block, tile 1A at its top left.
-    EXPECT_EQ(editor->mapPicture().pixel(3 * 64 + 5, 5), tileColour(0x1A));
-    EXPECT_EQ(editor->palettePicture().pixel(5, 64 * 2 + 5), tileColour(0x1A));
+    EXPECT_EQ(editor->pictures().mapPicture().pixel(3 * 64 + 5, 5), tileColour(0x1A));
+    EXPECT_EQ(editor->pictures().palettePicture().pixel(5, 64 * 2 + 5), tileColour(0x1A));
 
     // Another tileset in the main window: the editor follows to its block 0.
-    ASSERT_TRUE(editor->chooseMap("Cave"));
-    EXPECT_EQ(editor->blockEditor().tileset(), 2);
-    EXPECT_EQ(editor->blockEditor().blockOffset(), 0x400);
+    ASSERT_TRUE(editor->session().chooseMap("Cave"));
+    EXPECT_EQ(editor->blockEditing().blockEditor().tileset(), 2);
+    EXPECT_EQ(editor->blockEditing().blockEditor().blockOffset(), 0x400);
 }

@@ -1,4 +1,4 @@
-#include "core/editor/editor.h"
+#include "core/workbench/workbench.h"
 #include "core/rom/patches.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"
@@ -18,7 +18,7 @@ protected:
     QDir dir{folder.path()};
     Config config{dir};
     ScriptedPrompter prompter;
-    Editor editor{config, prompter};
+    Workbench editor{config, prompter};
 
     QString makeRom(const QString& name, const QByteArray& bytes) {
         return writeFile(dir, name, bytes);
@@ -28,8 +28,8 @@ protected:
 } // namespace
 
 TEST_F(EditorRomTest, SavingWithoutARomShowsTheErrorAndNoDialog) {
-    EXPECT_FALSE(editor.saveRom());
-    EXPECT_FALSE(editor.saveRomAs());
+    EXPECT_FALSE(editor.session().saveRom());
+    EXPECT_FALSE(editor.session().saveRomAs());
     ASSERT_EQ(prompter.shown.size(), 2);
     for (const auto& shown : prompter.shown) {
         EXPECT_EQ(shown.title, "Error");
@@ -42,137 +42,137 @@ TEST_F(EditorRomTest, SavingWithoutARomShowsTheErrorAndNoDialog) {
 
 TEST_F(EditorRomTest, LoadShowsItsDialogAndEnablesTheRomState) {
     const QString path = makeRom("game.gbc", patternedRom(4096));
-    QSignalSpy loaded(&editor, &Editor::romLoaded);
-    EXPECT_EQ(editor.statusText(), "Click \"File/Load...\" to load rom.");
+    QSignalSpy loaded(&editor.session(), &RomSession::romLoaded);
+    EXPECT_EQ(editor.status().text(), "Click \"File/Load...\" to load rom.");
     prompter.fileNames.push_back(path);
-    ASSERT_TRUE(editor.loadRom());
+    ASSERT_TRUE(editor.session().loadRom());
     ASSERT_EQ(prompter.dialogs.size(), 1);
     EXPECT_EQ(prompter.dialogs[0].title, QString::fromUtf8("Select Pokémon Gold or Silver rom"));
     EXPECT_EQ(prompter.dialogs[0].filter,
               "GameBoy roms (*.GB),(*.GBC)|*.GB;*.GBC|All files (*.*)|*.*");
     EXPECT_EQ(prompter.dialogs[0].defaultExtension, "");
-    EXPECT_EQ(editor.romFileName(), path);
-    EXPECT_EQ(editor.statusText(), "Select map.");
+    EXPECT_EQ(editor.session().romFileName(), path);
+    EXPECT_EQ(editor.status().text(), "Select map.");
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
 TEST_F(EditorRomTest, CancelledOrFailedLoadChangesNothing) {
     const QString first = makeRom("first.gb", QByteArray("first"));
-    ASSERT_TRUE(editor.loadRomFile(first));
-    QSignalSpy loaded(&editor, &Editor::romLoaded);
+    ASSERT_TRUE(editor.session().loadRomFile(first));
+    QSignalSpy loaded(&editor.session(), &RomSession::romLoaded);
 
     prompter.fileNames.push_back(QString());
-    EXPECT_FALSE(editor.loadRom());
+    EXPECT_FALSE(editor.session().loadRom());
     EXPECT_TRUE(prompter.shown.isEmpty());
 
     const QString missing = dir.filePath("missing.gb");
     prompter.fileNames.push_back(missing);
-    EXPECT_FALSE(editor.loadRom());
+    EXPECT_FALSE(editor.session().loadRom());
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.shown[0].text.contains(missing));
-    EXPECT_EQ(editor.romFileName(), first);
-    EXPECT_EQ(editor.rom().bytes(), QByteArray("first"));
+    EXPECT_EQ(editor.session().romFileName(), first);
+    EXPECT_EQ(editor.session().rom().bytes(), QByteArray("first"));
     EXPECT_EQ(loaded.count(), 0);
 }
 
 TEST_F(EditorRomTest, SaveRightAfterLoadWritesAnIdenticalFile) {
     const QByteArray content = patternedRom(262144);
     const QString path = makeRom("game.gbc", content);
-    ASSERT_TRUE(editor.loadRomFile(path));
-    ASSERT_TRUE(editor.saveRom());
+    ASSERT_TRUE(editor.session().loadRomFile(path));
+    ASSERT_TRUE(editor.session().saveRom());
     EXPECT_TRUE(readFile(path) == content);
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
 TEST_F(EditorRomTest, SaveAsKeepsTheRomFileName) {
     const QString path = makeRom("game.gbc", patternedRom(100000));
-    ASSERT_TRUE(editor.loadRomFile(path));
+    ASSERT_TRUE(editor.session().loadRomFile(path));
     const QString copy = dir.filePath("copy.gb");
     prompter.fileNames.push_back(copy);
-    ASSERT_TRUE(editor.saveRomAs());
+    ASSERT_TRUE(editor.session().saveRomAs());
     EXPECT_EQ(prompter.dialogs.last().title, "Save rom");
     EXPECT_EQ(prompter.dialogs.last().defaultExtension, "gb");
-    EXPECT_EQ(editor.romFileName(), path);
+    EXPECT_EQ(editor.session().romFileName(), path);
 
     // The next plain save goes to the loaded file, not the Save As target.
     prompter.fileNames.clear();
     prompter.answers.push_back(Prompter::Answer::Yes);
-    editor.makeAllMartsFree();
-    ASSERT_TRUE(editor.saveRom());
+    editor.session().makeAllMartsFree();
+    ASSERT_TRUE(editor.session().saveRom());
     EXPECT_EQ(readFile(path).mid(kFreeMartsOffset, 3), QByteArray(3, '\0'));
     EXPECT_NE(readFile(copy).mid(kFreeMartsOffset, 3), QByteArray(3, '\0'));
 
     // A cancelled Save As writes nothing.
     const QByteArray before = readFile(copy);
     prompter.fileNames.push_back(QString());
-    EXPECT_FALSE(editor.saveRomAs());
+    EXPECT_FALSE(editor.session().saveRomAs());
     EXPECT_TRUE(readFile(copy) == before);
 }
 
 TEST_F(EditorRomTest, AFailedSaveKeepsTheOldFileAndNamesThePath) {
     const QString path = makeRom("game.gbc", patternedRom(1000));
-    ASSERT_TRUE(editor.loadRomFile(path));
+    ASSERT_TRUE(editor.session().loadRomFile(path));
     const QString target = dir.filePath("gone/copy.gb");
     prompter.fileNames.push_back(target);
-    EXPECT_FALSE(editor.saveRomAs());
+    EXPECT_FALSE(editor.session().saveRomAs());
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].title, "Error");
     EXPECT_TRUE(prompter.shown[0].text.contains(target));
 }
 
 TEST_F(EditorRomTest, FreeMartsAsksThenPatchesOnlyOnYes) {
-    ASSERT_TRUE(editor.loadRomFile(makeRom("game.gbc", patternedRom(100000))));
-    const QByteArray before = editor.rom().bytes();
+    ASSERT_TRUE(editor.session().loadRomFile(makeRom("game.gbc", patternedRom(100000))));
+    const QByteArray before = editor.session().rom().bytes();
 
     prompter.answers.push_back(Prompter::Answer::No);
-    editor.makeAllMartsFree();
+    editor.session().makeAllMartsFree();
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].text, "Are you sure that you want make all marts free?");
     EXPECT_EQ(prompter.shown[0].buttons, Prompter::Buttons::YesNo);
-    EXPECT_EQ(editor.rom().bytes(), before);
+    EXPECT_EQ(editor.session().rom().bytes(), before);
 
     prompter.answers.push_back(Prompter::Answer::Closed); // closing the box goes on
-    editor.makeAllMartsFree();
+    editor.session().makeAllMartsFree();
     ASSERT_EQ(prompter.shown.size(), 3);
     EXPECT_EQ(prompter.shown[2].text, "Done!");
     EXPECT_EQ(prompter.shown[2].icon, Prompter::Icon::Information);
-    EXPECT_EQ(editor.rom().bytes().mid(kFreeMartsOffset, 3), QByteArray(3, '\0'));
+    EXPECT_EQ(editor.session().rom().bytes().mid(kFreeMartsOffset, 3), QByteArray(3, '\0'));
 }
 
 TEST_F(EditorRomTest, FreeMartsOnAShortRomRefusesWithoutAsking) {
-    ASSERT_TRUE(editor.loadRomFile(makeRom("tiny.gb", QByteArray(1000, 'x'))));
-    editor.makeAllMartsFree();
+    ASSERT_TRUE(editor.session().loadRomFile(makeRom("tiny.gb", QByteArray(1000, 'x'))));
+    editor.session().makeAllMartsFree();
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].title, "Error");
     EXPECT_TRUE(prompter.shown[0].text.contains("90705"));
-    EXPECT_EQ(editor.rom().size(), 1000);
+    EXPECT_EQ(editor.session().rom().size(), 1000);
 }
 
 TEST_F(EditorRomTest, StartMenuToggleFollowsTheCheckMark) {
     QByteArray bytes = patternedRom(100000);
     for (const StartMenuEntry& entry : kStartMenuEntries)
         bytes.replace(entry.offset, 3, QByteArray("\xCD\x67\x6C", 3));
-    ASSERT_TRUE(editor.loadRomFile(makeRom("game.gbc", bytes)));
-    for (bool shown : editor.startMenuOptions())
+    ASSERT_TRUE(editor.session().loadRomFile(makeRom("game.gbc", bytes)));
+    for (bool shown : editor.session().startMenuOptions())
         EXPECT_TRUE(shown);
 
-    editor.toggleStartMenuOption(3); // PACK
-    EXPECT_FALSE(editor.startMenuOptions()[3]);
-    EXPECT_EQ(editor.rom().bytes().mid(76829, 3), QByteArray(3, '\0'));
-    editor.toggleStartMenuOption(3);
-    EXPECT_TRUE(editor.startMenuOptions()[3]);
-    EXPECT_EQ(editor.rom().bytes(), bytes);
+    editor.session().toggleStartMenuOption(3); // PACK
+    EXPECT_FALSE(editor.session().startMenuOptions()[3]);
+    EXPECT_EQ(editor.session().rom().bytes().mid(76829, 3), QByteArray(3, '\0'));
+    editor.session().toggleStartMenuOption(3);
+    EXPECT_TRUE(editor.session().startMenuOptions()[3]);
+    EXPECT_EQ(editor.session().rom().bytes(), bytes);
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
 TEST_F(EditorRomTest, GridToggleIsStoredAndReadAtStart) {
-    EXPECT_FALSE(editor.grid());
-    editor.toggleGrid();
-    EXPECT_TRUE(editor.grid());
+    EXPECT_FALSE(editor.session().grid());
+    editor.session().toggleGrid();
+    EXPECT_TRUE(editor.session().grid());
     EXPECT_TRUE(Config(dir).grid());
-    Editor restarted(config, prompter);
-    EXPECT_TRUE(restarted.grid());
-    restarted.toggleGrid();
+    Workbench restarted(config, prompter);
+    EXPECT_TRUE(restarted.session().grid());
+    restarted.session().toggleGrid();
     EXPECT_FALSE(Config(dir).grid());
 }

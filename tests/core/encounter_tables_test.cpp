@@ -83,37 +83,37 @@ TEST(Randomizer, DrawsTheSameNumbersEveryRun) {
 }
 
 TEST_F(EditorEncountersTest, TablesAreReadAndWrittenBackByteForByte) {
-    QSignalSpy loaded(editor.get(), &Editor::encountersLoaded);
-    ASSERT_TRUE(editor->chooseMap("Town"));
+    QSignalSpy loaded(&editor->document(), &MapDocument::encountersLoaded);
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
     EXPECT_EQ(loaded.count(), 1);
-    EXPECT_TRUE(editor->hasEncounters());
-    EXPECT_EQ(editor->encounters().slot(TimeOfDay::Morning, 1).species, 16);
-    EXPECT_EQ(editor->encounters().slot(TimeOfDay::Night, 7).level,
+    EXPECT_TRUE(editor->document().hasEncounters());
+    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Morning, 1).species, 16);
+    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Night, 7).level,
               static_cast<std::uint8_t>(fixture.rom[kTownTables + 40]));
     EXPECT_TRUE(savedRom() == fixture.rom);
 
     // Without encounter data: the label only, and bytes 0 to 41 are never written.
-    ASSERT_TRUE(editor->chooseMap("Field"));
-    EXPECT_FALSE(editor->hasEncounters());
-    editor->chooseEncounterSlot(TimeOfDay::Day, 2);
-    EXPECT_TRUE(editor->setEncounterSpecies(TimeOfDay::Day, 7));
+    ASSERT_TRUE(editor->session().chooseMap("Field"));
+    EXPECT_FALSE(editor->document().hasEncounters());
+    editor->encounterChoice().chooseSlot(TimeOfDay::Day, 2);
+    EXPECT_TRUE(editor->encounterChoice().setSpecies(TimeOfDay::Day, 7));
     EXPECT_TRUE(savedRom() == fixture.rom);
 
     // Below the start of the ROM: every slot is empty and nothing is written.
-    ASSERT_TRUE(editor->chooseMap("Below"));
-    EXPECT_TRUE(editor->hasEncounters());
-    EXPECT_EQ(slotsOf(editor->encounters(), TimeOfDay::Morning), QList<Slot>(7, Slot(0, 0)));
+    ASSERT_TRUE(editor->session().chooseMap("Below"));
+    EXPECT_TRUE(editor->document().hasEncounters());
+    EXPECT_EQ(slotsOf(editor->document().encounterTables(), TimeOfDay::Morning), QList<Slot>(7, Slot(0, 0)));
     EXPECT_TRUE(savedRom() == fixture.rom);
 }
 
 TEST_F(EditorEncountersTest, TablesReachingPastTheEndAreToldOnceAndNeverGrowTheRom) {
-    ASSERT_TRUE(editor->chooseMap("Edge")); // 98290 + 42 > 98304: 28 bytes missing
+    ASSERT_TRUE(editor->session().chooseMap("Edge")); // 98290 + 42 > 98304: 28 bytes missing
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].title, "Warning");
     EXPECT_TRUE(prompter.lastText().contains("28 of its 42 bytes"))
         << prompter.lastText().toStdString();
-    EXPECT_EQ(editor->encounters().slot(TimeOfDay::Day, 1).level, 0); // byte 14 is missing
-    EXPECT_TRUE(editor->randomizeEncounters({}));
+    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Day, 1).level, 0); // byte 14 is missing
+    EXPECT_TRUE(editor->document().randomizeEncounters({}));
     const QByteArray saved = savedRom();
     ASSERT_EQ(saved.size(), fixture.rom.size());
     EXPECT_EQ(changedOffsets(fixture.rom, saved).size() <= 14, true);
@@ -123,61 +123,61 @@ TEST_F(EditorEncountersTest, TablesReachingPastTheEndAreToldOnceAndNeverGrowTheR
 }
 
 TEST_F(EditorEncountersTest, ChoosingASlotFillsItsBoxesAndTheBoxesChangeIt) {
-    ASSERT_TRUE(editor->chooseMap("Town"));
-    QSignalSpy changed(editor.get(), &Editor::encounterSlotChanged);
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    QSignalSpy changed(&editor->document(), &MapDocument::encounterSlotChanged);
     // Nothing is chosen yet: the boxes change nothing.
-    EXPECT_FALSE(editor->setEncounterLevel(TimeOfDay::Morning, 9));
-    EXPECT_FALSE(editor->setEncounterSpecies(TimeOfDay::Morning, 9));
+    EXPECT_FALSE(editor->encounterChoice().setLevel(TimeOfDay::Morning, 9));
+    EXPECT_FALSE(editor->encounterChoice().setSpecies(TimeOfDay::Morning, 9));
     EXPECT_EQ(changed.count(), 0);
 
     // Level 0 shows as 1; the box already showed 1, so no change is reported and it stays 0.
-    editor->chooseEncounterSlot(TimeOfDay::Morning, 2);
-    EXPECT_EQ(editor->levelShown(TimeOfDay::Morning), 1);
-    EXPECT_EQ(editor->encounters().slot(TimeOfDay::Morning, 2).level, 0);
-    editor->chooseEncounterSlot(TimeOfDay::Morning, 1);
-    EXPECT_EQ(editor->selectedSlot(TimeOfDay::Morning), 1);
-    EXPECT_EQ(editor->levelShown(TimeOfDay::Morning), 3);
-    EXPECT_EQ(editor->selectedSlot(TimeOfDay::Day), 0);
-    EXPECT_TRUE(editor->setEncounterSpecies(TimeOfDay::Morning, 0));
-    EXPECT_EQ(editor->encounters().slot(TimeOfDay::Morning, 1).species, 1); // Bulbasaur
-    EXPECT_TRUE(editor->setEncounterSpecies(TimeOfDay::Morning, 250));
-    EXPECT_EQ(editor->encounters().slot(TimeOfDay::Morning, 1).species, 251); // Celebi
-    EXPECT_TRUE(editor->setEncounterLevel(TimeOfDay::Morning, 255));
-    EXPECT_EQ(editor->encounters().slot(TimeOfDay::Morning, 1).level, 255);
+    editor->encounterChoice().chooseSlot(TimeOfDay::Morning, 2);
+    EXPECT_EQ(editor->view().levelShown(TimeOfDay::Morning), 1);
+    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Morning, 2).level, 0);
+    editor->encounterChoice().chooseSlot(TimeOfDay::Morning, 1);
+    EXPECT_EQ(editor->view().selectedSlot(TimeOfDay::Morning), 1);
+    EXPECT_EQ(editor->view().levelShown(TimeOfDay::Morning), 3);
+    EXPECT_EQ(editor->view().selectedSlot(TimeOfDay::Day), 0);
+    EXPECT_TRUE(editor->encounterChoice().setSpecies(TimeOfDay::Morning, 0));
+    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Morning, 1).species, 1); // Bulbasaur
+    EXPECT_TRUE(editor->encounterChoice().setSpecies(TimeOfDay::Morning, 250));
+    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Morning, 1).species, 251); // Celebi
+    EXPECT_TRUE(editor->encounterChoice().setLevel(TimeOfDay::Morning, 255));
+    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Morning, 1).level, 255);
 
     // Now the box shows 255, so choosing the level 0 slot changes it to the 1 it shows.
-    editor->chooseEncounterSlot(TimeOfDay::Morning, 2);
-    EXPECT_EQ(editor->levelShown(TimeOfDay::Morning), 1);
-    EXPECT_EQ(editor->encounters().slot(TimeOfDay::Morning, 2).level, 1);
+    editor->encounterChoice().chooseSlot(TimeOfDay::Morning, 2);
+    EXPECT_EQ(editor->view().levelShown(TimeOfDay::Morning), 1);
+    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Morning, 2).level, 1);
 
     // The choice stays with another map, and a change goes to that map's slot.
-    ASSERT_TRUE(editor->chooseMap("Cave"));
-    EXPECT_EQ(editor->selectedSlot(TimeOfDay::Morning), 2);
-    EXPECT_TRUE(editor->setEncounterLevel(TimeOfDay::Morning, 44));
+    ASSERT_TRUE(editor->session().chooseMap("Cave"));
+    EXPECT_EQ(editor->view().selectedSlot(TimeOfDay::Morning), 2);
+    EXPECT_TRUE(editor->encounterChoice().setLevel(TimeOfDay::Morning, 44));
     const QByteArray saved = savedRom();
     EXPECT_EQ(changedOffsets(fixture.rom, saved), QList<int>{kCaveTables + 2});
     // Unsaved changes of the town were dropped with the map change.
-    ASSERT_TRUE(editor->chooseMap("Town"));
-    EXPECT_EQ(editor->encounters().slot(TimeOfDay::Morning, 1).species, 16);
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Morning, 1).species, 16);
 }
 
 TEST_F(EditorEncountersTest, TheFirstRandomizerRunGivesTheKnownSlots) {
-    ASSERT_TRUE(editor->chooseMap("Town"));
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
     QList<int> pauses;
-    editor->setPause([&pauses](int milliseconds) { pauses << milliseconds; });
-    QSignalSpy changed(editor.get(), &Editor::encounterSlotChanged);
-    ASSERT_TRUE(editor->randomizeEncounters({}));
+    editor->document().setPause([&pauses](int milliseconds) { pauses << milliseconds; });
+    QSignalSpy changed(&editor->document(), &MapDocument::encounterSlotChanged);
+    ASSERT_TRUE(editor->document().randomizeEncounters({}));
     EXPECT_EQ(
-        slotsOf(editor->encounters(), TimeOfDay::Morning),
+        slotsOf(editor->document().encounterTables(), TimeOfDay::Morning),
         (QList<Slot>{{61, 51}, {20, 168}, {23, 41}, {27, 107}, {34, 18}, {59, 15}, {21, 230}}));
-    EXPECT_EQ(EncounterTables::rowText(editor->encounters().slot(TimeOfDay::Morning, 1)),
+    EXPECT_EQ(EncounterTables::rowText(editor->document().encounterTables().slot(TimeOfDay::Morning, 1)),
               "Dugtrio, 61");
     EXPECT_EQ(pauses, QList<int>(21, 150));
     ASSERT_EQ(changed.count(), 21);
     EXPECT_EQ(changed[7][0].value<TimeOfDay>(), TimeOfDay::Day);
     EXPECT_EQ(changed[7][1].toInt(), 1);
     for (const TimeOfDay time : kTimesOfDay)
-        EXPECT_EQ(editor->selectedSlot(time), 7);
+        EXPECT_EQ(editor->view().selectedSlot(time), 7);
 
     // Saving writes the 42 bytes; another map first would drop them.
     const QByteArray saved = savedRom();
@@ -188,31 +188,31 @@ TEST_F(EditorEncountersTest, TheFirstRandomizerRunGivesTheKnownSlots) {
 }
 
 TEST_F(EditorEncountersTest, FixedReversedAndNamelessRanges) {
-    ASSERT_TRUE(editor->chooseMap("Town"));
-    ASSERT_TRUE(editor->randomizeEncounters({25, 25, 5, 5}));
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    ASSERT_TRUE(editor->document().randomizeEncounters({25, 25, 5, 5}));
     for (const TimeOfDay time : kTimesOfDay)
-        EXPECT_EQ(slotsOf(editor->encounters(), time), QList<Slot>(7, Slot(5, 25)));
+        EXPECT_EQ(slotsOf(editor->document().encounterTables(), time), QList<Slot>(7, Slot(5, 25)));
 
-    const Editor::EncounterRanges reversed[] = {{1, 250, 30, 29}, {200, 100, 20, 70}};
+    const MapDocument::EncounterRanges reversed[] = {{1, 250, 30, 29}, {200, 100, 20, 70}};
     for (const auto& ranges : reversed) {
         prompter.shown.clear();
-        EXPECT_FALSE(editor->randomizeEncounters(ranges));
+        EXPECT_FALSE(editor->document().randomizeEncounters(ranges));
         ASSERT_EQ(prompter.shown.size(), 1);
         EXPECT_EQ(prompter.shown[0].text, "Huh? Min value needs to be smaller than max value.");
         EXPECT_EQ(prompter.shown[0].title, "");
-        EXPECT_EQ(slotsOf(editor->encounters(), TimeOfDay::Night), QList<Slot>(7, Slot(5, 25)));
+        EXPECT_EQ(slotsOf(editor->document().encounterTables(), TimeOfDay::Night), QList<Slot>(7, Slot(5, 25)));
     }
 
-    ASSERT_TRUE(editor->randomizeEncounters({252, 255, 1, 255}));
+    ASSERT_TRUE(editor->document().randomizeEncounters({252, 255, 1, 255}));
     for (int k = 1; k <= 7; ++k)
-        EXPECT_TRUE(EncounterTables::rowText(editor->encounters().slot(TimeOfDay::Day, k))
+        EXPECT_TRUE(EncounterTables::rowText(editor->document().encounterTables().slot(TimeOfDay::Day, k))
                         .startsWith(", "));
 }
 
 TEST_F(EditorEncountersTest, APatchOverTheTablesSurvivesTheSave) {
     fixture.writeText("Pok\u00E9mons.ini", "[Town]\nStart offset=90700\n");
-    ASSERT_TRUE(editor->chooseMap("Town"));
-    editor->makeAllMartsFree();
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    editor->session().makeAllMartsFree();
     const QByteArray saved = savedRom();
     EXPECT_EQ(saved.mid(kFreeMartsOffset, kPatchLength), QByteArray(kPatchLength, '\0'));
 }

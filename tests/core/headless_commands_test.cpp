@@ -1,5 +1,7 @@
 // The commands without a window: list, render and check the catalogue.
-#include "core/editor/editor.h"
+#include "core/pictures/picture_export.h"
+#include "core/session/help_commands.h"
+#include "core/workbench/workbench.h"
 #include "core/editor/headless_commands.h"
 #include "core/pictures/bitmap_file.h"
 #include "map_fixture.h"
@@ -38,8 +40,8 @@ TEST(RenderCommand, EqualsSaveMapPicForEveryDemoMap) {
     QTemporaryDir out;
     Config config(kDemo);
     ScriptedPrompter prompter;
-    Editor editor(config, prompter);
-    ASSERT_TRUE(editor.loadRomFile(kDemoRom, false));
+    Workbench editor(config, prompter);
+    ASSERT_TRUE(editor.session().loadRomFile(kDemoRom, false));
     int maps = 0;
     for (const QString& category : config.categories())
         for (const QString& map : config.categoryMaps(category)) {
@@ -50,10 +52,10 @@ TEST(RenderCommand, EqualsSaveMapPicForEveryDemoMap) {
                                     lines.errorLines()),
                       0)
                 << lines.error.join('\n').toStdString();
-            ASSERT_TRUE(editor.chooseMap(map));
+            ASSERT_TRUE(editor.session().chooseMap(map));
             const QString saved = QDir(out.path()).filePath(map + " saved.png");
             prompter.fileNames.push_back(saved);
-            ASSERT_TRUE(editor.saveMapPicture());
+            ASSERT_TRUE(saveMapPicture(editor.session().prompter(), editor.document(), editor.pictures()));
             // The same pixels, whatever colour format each file keeps them in.
             const QImage picture = QImage(rendered).convertToFormat(QImage::Format_RGB32);
             ASSERT_FALSE(picture.isNull());

@@ -1,5 +1,5 @@
 #include "core/editor/command_line.h"
-#include "core/editor/editor.h"
+#include "core/workbench/workbench.h"
 #include "core/rom/native_file_name.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"
@@ -63,10 +63,10 @@ TEST(NativeFileName, ARomWhoseNameIsNotUtf8LoadsAndSavesInPlace) {
 
     Config config{QDir(folder.path())};
     ScriptedPrompter prompter;
-    Editor editor(config, prompter);
-    ASSERT_TRUE(editor.loadRomFile(path)) << prompter.lastText().toStdString();
-    EXPECT_TRUE(editor.rom().bytes() == rom);
-    ASSERT_TRUE(editor.saveRom()) << prompter.lastText().toStdString();
+    Workbench editor(config, prompter);
+    ASSERT_TRUE(editor.session().loadRomFile(path)) << prompter.lastText().toStdString();
+    EXPECT_TRUE(editor.session().rom().bytes() == rom);
+    ASSERT_TRUE(editor.session().saveRom()) << prompter.lastText().toStdString();
     // Saved over the same file, with the bytes of the image: nothing else lies beside it.
     int entries = 0;
     if (DIR* dir = ::opendir(QFile::encodeName(folder.path()).constData())) {

@@ -1,5 +1,5 @@
 // The zoom of the views, the cell tools (select, copy, paste) and the map opened at start.
-#include "core/editor/editor.h"
+#include "core/workbench/workbench.h"
 #include "core/pictures/tile_sheet.h"
 #include "core/view/view_drawing.h"
 #include "core/view/view_zoom.h"
@@ -171,157 +171,157 @@ protected:
             cells[i] = static_cast<std::uint8_t>(i + 1);
         fixture.writeCells(0x1000, cells);
         start();
-        ASSERT_TRUE(editor->chooseMap("Town"));
+        ASSERT_TRUE(editor->session().chooseMap("Town"));
     }
     static int px(int cell) { return cell * 64 + 10; }
-    int at(int column, int row) const { return editor->cells().cell(row * 6 + column); }
+    int at(int column, int row) const { return editor->document().cellGrid().cell(row * 6 + column); }
 };
 
 } // namespace
 
 TEST_F(CellToolsTest, CopyAndPasteARectangleClippedAtTheMapsEdgeAsOneStep) {
     // Alt+drag from (1, 1) to (3, 2), the drag running past the map on the way.
-    editor->beginCellSelection(px(3), px(2));
-    editor->mapMouseMove(px(40), px(40));
-    editor->mapMouseMove(px(1), px(1));
-    editor->mapMouseRelease();
-    EXPECT_EQ(editor->cellSelection(), QRect(1, 1, 3, 2));
-    const std::optional<QString> text = editor->copyCells();
+    editor->mapInput().mousePress({px(3), px(2)}, InputTrigger::LeftButton, Qt::AltModifier);
+    editor->mapInput().mouseMove({px(40), px(40)});
+    editor->mapInput().mouseMove({px(1), px(1)});
+    editor->mapInput().mouseRelease();
+    EXPECT_EQ(editor->view().cellSelection(), QRect(1, 1, 3, 2));
+    const std::optional<QString> text = editor->mapInput().copyCells();
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, "Tarnwick cells 3x2\n08 09 0A\n0E 0F 10\n");
 
     // The cells float under the pointer until the left click; the last column and row fall
     // outside the map and are left out.
-    ASSERT_TRUE(editor->startPaste(*text));
-    EXPECT_TRUE(editor->cellSelection().isEmpty());
-    editor->mapMouseMove(px(4), px(4));
-    EXPECT_EQ(editor->hoveredCell(), QPoint(4, 4));
-    editor->mapMousePress(px(4), px(4), Editor::MouseButton::Left);
-    editor->mapMouseRelease();
-    EXPECT_FALSE(editor->pasting());
+    ASSERT_TRUE(editor->mapInput().startPaste(*text));
+    EXPECT_TRUE(editor->view().cellSelection().isEmpty());
+    editor->mapInput().mouseMove({px(4), px(4)});
+    EXPECT_EQ(editor->view().hoveredCell(), QPoint(4, 4));
+    editor->mapInput().mousePress({px(4), px(4)}, InputTrigger::LeftButton, {});
+    editor->mapInput().mouseRelease();
+    EXPECT_FALSE(editor->mapInput().pasting());
     EXPECT_EQ(at(4, 4), 0x08);
     EXPECT_EQ(at(5, 4), 0x09);
     EXPECT_EQ(at(3, 4), 4 * 6 + 3 + 1); // left of the paste: unchanged
     EXPECT_EQ(at(4, 3), 3 * 6 + 4 + 1); // above it: unchanged
-    EXPECT_EQ(editor->history().count(), 1);
-    EXPECT_EQ(editor->history().undoText(), "Paste");
+    EXPECT_EQ(editor->document().history().count(), 1);
+    EXPECT_EQ(editor->document().history().undoText(), "Paste");
     editor->undo();
     EXPECT_EQ(at(4, 4), 4 * 6 + 4 + 1);
     EXPECT_EQ(at(5, 4), 4 * 6 + 5 + 1);
 }
 
 TEST_F(CellToolsTest, EscapeRightClickAndBadTextChangeNothing) {
-    EXPECT_FALSE(editor->copyCells());
-    EXPECT_TRUE(editor->statusText().startsWith("Nothing to copy"));
-    EXPECT_FALSE(editor->startPaste("some words"));
-    EXPECT_EQ(editor->statusText(), "The clipboard holds no cells to paste.");
-    EXPECT_FALSE(editor->pasting());
+    EXPECT_FALSE(editor->mapInput().copyCells());
+    EXPECT_TRUE(editor->status().text().startsWith("Nothing to copy"));
+    EXPECT_FALSE(editor->mapInput().startPaste("some words"));
+    EXPECT_EQ(editor->status().text(), "The clipboard holds no cells to paste.");
+    EXPECT_FALSE(editor->mapInput().pasting());
 
-    ASSERT_TRUE(editor->startPaste("Tarnwick cells 1x1\n28\n"));
-    editor->cancelCellTool();
-    EXPECT_FALSE(editor->pasting());
-    editor->mapMousePress(px(0), px(0), Editor::MouseButton::Left);
-    editor->mapMouseRelease();
+    ASSERT_TRUE(editor->mapInput().startPaste("Tarnwick cells 1x1\n28\n"));
+    editor->mapInput().cancel();
+    EXPECT_FALSE(editor->mapInput().pasting());
+    editor->mapInput().mousePress({px(0), px(0)}, InputTrigger::LeftButton, {});
+    editor->mapInput().mouseRelease();
     // The click after Escape paints with the chosen block (0) as any click does.
     EXPECT_NE(at(0, 0), 0x28);
 
-    ASSERT_TRUE(editor->startPaste("Tarnwick cells 1x1\n28\n"));
-    editor->mapMousePress(px(2), px(2), Editor::MouseButton::Right);
-    EXPECT_FALSE(editor->pasting());
+    ASSERT_TRUE(editor->mapInput().startPaste("Tarnwick cells 1x1\n28\n"));
+    editor->mapInput().mousePress({px(2), px(2)}, InputTrigger::RightButton, {});
+    EXPECT_FALSE(editor->mapInput().pasting());
     EXPECT_NE(at(2, 2), 0x28);
 
     // Another map puts floating cells and a selection away.
-    editor->beginCellSelection(px(0), px(0));
-    editor->mapMouseRelease();
-    ASSERT_TRUE(editor->startPaste("Tarnwick cells 1x1\n28\n"));
-    ASSERT_TRUE(editor->chooseMap("Other"));
-    EXPECT_FALSE(editor->pasting());
-    EXPECT_TRUE(editor->cellSelection().isEmpty());
+    editor->mapInput().mousePress({px(0), px(0)}, InputTrigger::LeftButton, Qt::AltModifier);
+    editor->mapInput().mouseRelease();
+    ASSERT_TRUE(editor->mapInput().startPaste("Tarnwick cells 1x1\n28\n"));
+    ASSERT_TRUE(editor->session().chooseMap("Other"));
+    EXPECT_FALSE(editor->mapInput().pasting());
+    EXPECT_TRUE(editor->view().cellSelection().isEmpty());
 }
 
 TEST_F(CellToolsTest, TheHoveredCellAndTheChosenBlockAreReported) {
-    QSignalSpy overlay(editor.get(), &Editor::mapOverlayChanged);
-    QSignalSpy chosen(editor.get(), &Editor::selectedBlockChanged);
-    editor->mapMouseMove(px(2), px(3));
-    EXPECT_EQ(editor->hoveredCell(), QPoint(2, 3));
-    editor->mapMouseMove(px(2) + 5, px(3));
+    QSignalSpy overlay(&editor->view(), &MapViewState::overlayChanged);
+    QSignalSpy chosen(&editor->view(), &MapViewState::selectedBlockChanged);
+    editor->mapInput().mouseMove({px(2), px(3)});
+    EXPECT_EQ(editor->view().hoveredCell(), QPoint(2, 3));
+    editor->mapInput().mouseMove({px(2) + 5, px(3)});
     EXPECT_EQ(overlay.count(), 1); // the same cell: nothing to redraw
-    editor->mapMouseLeave();
-    EXPECT_FALSE(editor->hoveredCell());
-    editor->paletteMousePress(64 * 4 + 3);
-    EXPECT_EQ(editor->selectedBlock(), 5);
-    editor->mapMousePress(px(1), px(0), Editor::MouseButton::Right);
-    EXPECT_EQ(editor->selectedBlock(), 2);
+    editor->mapInput().mouseLeave();
+    EXPECT_FALSE(editor->view().hoveredCell());
+    editor->paletteChoice().press(64 * 4 + 3);
+    EXPECT_EQ(editor->view().selectedBlock(), 5);
+    editor->mapInput().mousePress({px(1), px(0)}, InputTrigger::RightButton, {});
+    EXPECT_EQ(editor->view().selectedBlock(), 2);
     EXPECT_EQ(chosen.count(), 2);
 }
 
 // Every cell tool without the mouse: select with Shift+arrows, copy, paste with Space, fill,
 // replace and pick at the cursor; the palette steps through its blocks.
 TEST_F(CellToolsTest, TheKeyboardReachesEveryCellTool) {
-    editor->moveMapCursor(1, 1);
-    editor->selectWithMapCursor(1, 0);
-    editor->selectWithMapCursor(1, 1);
-    EXPECT_EQ(editor->cellSelection(), QRect(1, 1, 3, 2));
-    EXPECT_EQ(editor->statusText(), "Selected 3 x 2 cells");
-    editor->selectWithMapCursor(-1, 0); // shrinks, from the same corner
-    EXPECT_EQ(editor->cellSelection(), QRect(1, 1, 2, 2));
-    const std::optional<QString> text = editor->copyCells();
+    editor->mapInput().key(InputTrigger::Arrow, {}, {1, 1});
+    editor->mapInput().key(InputTrigger::Arrow, Qt::ShiftModifier, {1, 0});
+    editor->mapInput().key(InputTrigger::Arrow, Qt::ShiftModifier, {1, 1});
+    EXPECT_EQ(editor->view().cellSelection(), QRect(1, 1, 3, 2));
+    EXPECT_EQ(editor->status().text(), "Selected 3 x 2 cells");
+    editor->mapInput().key(InputTrigger::Arrow, Qt::ShiftModifier, {-1, 0}); // shrinks, from the same corner
+    EXPECT_EQ(editor->view().cellSelection(), QRect(1, 1, 2, 2));
+    const std::optional<QString> text = editor->mapInput().copyCells();
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, "Tarnwick cells 2x2\n08 09\n0E 0F\n");
 
     // Outside the selection Shift+arrow starts another.
-    editor->moveMapCursor(2, 2); // (4, 4)
-    editor->selectWithMapCursor(1, 0);
-    EXPECT_EQ(editor->cellSelection(), QRect(4, 4, 2, 1));
+    editor->mapInput().key(InputTrigger::Arrow, {}, {2, 2}); // (4, 4)
+    editor->mapInput().key(InputTrigger::Arrow, Qt::ShiftModifier, {1, 0});
+    EXPECT_EQ(editor->view().cellSelection(), QRect(4, 4, 2, 1));
 
-    ASSERT_TRUE(editor->startPaste(*text));
-    editor->moveMapCursor(-5, -4); // (0, 0)
-    editor->paintAtMapCursor();
-    EXPECT_FALSE(editor->pasting());
+    ASSERT_TRUE(editor->mapInput().startPaste(*text));
+    editor->mapInput().key(InputTrigger::Arrow, {}, {-5, -4}); // (0, 0)
+    editor->mapInput().key(InputTrigger::Space, {});
+    EXPECT_FALSE(editor->mapInput().pasting());
     EXPECT_EQ(at(0, 0), 0x08);
     EXPECT_EQ(at(1, 1), 0x0F);
-    EXPECT_EQ(editor->history().undoText(), "Paste");
+    EXPECT_EQ(editor->document().history().undoText(), "Paste");
 
     // Enter picks the cell's block; Shift+Space fills, Ctrl+Shift+Space replaces.
-    editor->moveMapCursor(5, 0); // (5, 0) holds 6
-    editor->actAtMapCursor(Editor::CursorAction::Pick);
-    EXPECT_EQ(editor->selectedBlock(), 6);
-    editor->stepSelectedBlock(3);
-    EXPECT_EQ(editor->selectedBlock(), 9);
-    editor->actAtMapCursor(Editor::CursorAction::Fill);
+    editor->mapInput().key(InputTrigger::Arrow, {}, {5, 0}); // (5, 0) holds 6
+    editor->mapInput().key(InputTrigger::Enter, {});
+    EXPECT_EQ(editor->view().selectedBlock(), 6);
+    editor->paletteChoice().step(3);
+    EXPECT_EQ(editor->view().selectedBlock(), 9);
+    editor->mapInput().key(InputTrigger::Space, Qt::ShiftModifier);
     EXPECT_EQ(at(5, 0), 9);
-    EXPECT_EQ(editor->history().undoText(), "Fill");
-    editor->moveMapCursor(-5, 0); // (0, 0) holds 8
-    editor->stepSelectedBlock(-100);
-    EXPECT_EQ(editor->selectedBlock(), 1);
-    editor->actAtMapCursor(Editor::CursorAction::Replace);
+    EXPECT_EQ(editor->document().history().undoText(), "Fill");
+    editor->mapInput().key(InputTrigger::Arrow, {}, {-5, 0}); // (0, 0) holds 8
+    editor->paletteChoice().step(-100);
+    EXPECT_EQ(editor->view().selectedBlock(), 1);
+    editor->mapInput().key(InputTrigger::Space, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(at(0, 0), 1);
-    EXPECT_EQ(editor->history().undoText(), "Replace");
-    editor->stepSelectedBlock(1000);
-    EXPECT_EQ(editor->selectedBlock(), 40);
+    EXPECT_EQ(editor->document().history().undoText(), "Replace");
+    editor->paletteChoice().step(1000);
+    EXPECT_EQ(editor->view().selectedBlock(), 40);
 }
 
 TEST_F(CellToolsTest, TheStartMapIsTheLastOneShownThenTheFoldersFirst) {
     // Nothing remembered and no first map named: none.
-    EXPECT_EQ(editor->startMap(), QString());
+    EXPECT_EQ(editor->session().startMap(), QString());
     fixture.writeText("Pokémons.ini", "[Settings]\nGrid=0\nFirst Map=Other\n");
-    EXPECT_EQ(editor->startMap(), "Other");
-    ASSERT_TRUE(editor->chooseMap("Town"));
+    EXPECT_EQ(editor->session().startMap(), "Other");
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
     // Loading another ROM (or closing) remembers the map shown with this one.
-    ASSERT_TRUE(editor->loadRomFile(fixture.writeRom("other.gbc")));
-    EXPECT_EQ(editor->startMap(), "Other");
-    ASSERT_TRUE(editor->loadRomFile(romPath));
-    EXPECT_EQ(editor->startMap(), "Town");
-    EXPECT_TRUE(editor->openStartMap());
-    EXPECT_EQ(editor->currentMap().name, "Town");
+    ASSERT_TRUE(editor->session().loadRomFile(fixture.writeRom("other.gbc")));
+    EXPECT_EQ(editor->session().startMap(), "Other");
+    ASSERT_TRUE(editor->session().loadRomFile(romPath));
+    EXPECT_EQ(editor->session().startMap(), "Town");
+    EXPECT_TRUE(editor->session().openStartMap());
+    EXPECT_EQ(editor->document().map().name, "Town");
     // A remembered map the folder no longer lists is passed over.
-    editor->romFolders().rememberLastMap(romPath, "Gone");
-    EXPECT_EQ(editor->startMap(), "Other");
+    editor->session().romFolders().rememberLastMap(romPath, "Gone");
+    EXPECT_EQ(editor->session().startMap(), "Other");
     // A named first map that is not listed either: a Gold or Silver folder made before the
     // first map was written down opens its home town.
     fixture.writeText("Pokémons.ini", "[Settings]\nFirst Map=Nowhere\n");
     fixture.writeText("Main.Ini", "[Places]\n1=Town\n2=NEW BARK TOWN 3\n");
-    EXPECT_EQ(editor->startMap(), "NEW BARK TOWN 3");
+    EXPECT_EQ(editor->session().startMap(), "NEW BARK TOWN 3");
 }
 
 // A sheet is decoded once while its file stays the same, and read again when it changes or

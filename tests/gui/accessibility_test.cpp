@@ -243,9 +243,8 @@ private Q_SLOTS:
         // has nothing to reach.
         pages->setCurrentIndex(1);
         const EventRef warp{EventKind::Warp, 1};
-        editor().eventMousePress(editor().events().x(warp) * 32 + 4,
-                                 editor().events().y(warp) * 32 + 4, Editor::MouseButton::Left);
-        editor().eventMouseRelease();
+        editor().eventInput().mousePress({editor().events().x(warp) * 32 + 4, editor().events().y(warp) * 32 + 4}, InputTrigger::LeftButton);
+        editor().eventInput().mouseRelease();
         for (QWidget* window : windows_->secondaryWindows()) {
             check(window, window->objectName());
             window->hide();
@@ -276,12 +275,12 @@ private Q_SLOTS:
         auto* palette = child<QWidget>("BlockPalette");
         palette->setFocus();
         QTest::keyClick(palette, Qt::Key_End);
-        QCOMPARE(editor().selectedBlock(), 10);
+        QCOMPARE(editor().view().selectedBlock(), 10);
         QTest::keyClick(palette, Qt::Key_Home);
-        QCOMPARE(editor().selectedBlock(), 1);
+        QCOMPARE(editor().view().selectedBlock(), 1);
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(palette, Qt::Key_Down);
-        QCOMPARE(editor().selectedBlock(), 5);
+        QCOMPARE(editor().view().selectedBlock(), 5);
         QCOMPARE(QAccessible::queryAccessibleInterface(palette)->text(QAccessible::Value),
                  QString("Block 05 chosen"));
         QTest::keyClick(palette, Qt::Key_Backtab);
@@ -289,40 +288,40 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), map);
         QTest::keyClick(map, Qt::Key_Right);
         QTest::keyClick(map, Qt::Key_Down);
-        QCOMPARE(editor().hoveredCell(), QPoint(1, 1));
+        QCOMPARE(editor().view().hoveredCell(), QPoint(1, 1));
         QVERIFY(main().statusPanelText(0).startsWith("X: 1 Y: 1"));
         QTest::keyClick(map, Qt::Key_Space);
-        QCOMPARE(editor().cells().cell(1 * 6 + 1), std::uint8_t(5));
-        QCOMPARE(editor().history().undoText(), QString("Paint"));
+        QCOMPARE(editor().document().cellGrid().cell(1 * 6 + 1), std::uint8_t(5));
+        QCOMPARE(editor().document().history().undoText(), QString("Paint"));
         // Shift+arrow selects, Enter picks the block under the cursor.
         QTest::keyClick(map, Qt::Key_Right, Qt::ShiftModifier);
-        QCOMPARE(editor().cellSelection(), QRect(1, 1, 2, 1));
+        QCOMPARE(editor().view().cellSelection(), QRect(1, 1, 2, 1));
         QTest::keyClick(map, Qt::Key_Return);
-        QCOMPARE(editor().selectedBlock(), int(editor().cells().cell(1 * 6 + 2)));
+        QCOMPARE(editor().view().selectedBlock(), int(editor().document().cellGrid().cell(1 * 6 + 2)));
 
         child<QTabWidget>("TabbedNotebook1")->setCurrentIndex(1);
         auto* events = child<QWidget>("EventBox");
         events->setFocus();
         const EventRef warp{EventKind::Warp, 1};
-        const QPoint at(editor().events().x(warp), editor().events().y(warp));
+        const QPoint at(editor().document().eventTables().x(warp), editor().document().eventTables().y(warp));
         for (int i = 0; i < at.x(); ++i)
             QTest::keyClick(events, Qt::Key_Right);
         for (int i = 0; i < at.y(); ++i)
             QTest::keyClick(events, Qt::Key_Down);
-        QCOMPARE(editor().eventCursor(), at);
+        QCOMPARE(editor().view().eventCursor(), at);
         QTest::keyClick(events, Qt::Key_Space); // picked up
-        QCOMPARE(editor().selectedEvent().kind, EventKind::Warp);
+        QCOMPARE(editor().view().selectedEvent().kind, EventKind::Warp);
         const int across = at.x() > 0 ? -1 : 1;
         QTest::keyClick(events, across < 0 ? Qt::Key_Left : Qt::Key_Right);
         QTest::keyClick(events, Qt::Key_Space); // put down
-        QCOMPARE(editor().events().x(warp), at.x() + across);
-        QCOMPARE(editor().history().undoText(), QString("Move Warp 1"));
+        QCOMPARE(editor().document().eventTables().x(warp), at.x() + across);
+        QCOMPARE(editor().document().history().undoText(), QString("Move Warp 1"));
         QTest::keyClick(events, Qt::Key_Return);
         QVERIFY(windows_->secondaryWindows()[1]->isVisible()); // the warp's dialog
 
         QTest::keyClick(events, Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(!editor().hasUnsavedWork());
-        const QByteArray saved = readFile(editor().romFileName());
+        QVERIFY(!editor().session().hasUnsavedWork());
+        const QByteArray saved = readFile(editor().session().romFileName());
         QCOMPARE(std::uint8_t(saved[0x1000 + 7]), std::uint8_t(5));
     }
 };

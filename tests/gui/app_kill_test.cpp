@@ -2,8 +2,8 @@
 // always either its old bytes or the new ones, never a mix; the crash journal then brings the
 // edits back, and the next start leaves no temporary file beside the ROM.
 
-#include "core/editor/editor.h"
-#include "core/editor/journal.h"
+#include "core/workbench/workbench.h"
+#include "core/session/journal.h"
 #include "map_fixture.h"
 #include "scripted_prompter.h"
 
@@ -45,15 +45,15 @@ private Q_SLOTS:
         {
             Config config(fixture.dir());
             ScriptedPrompter prompter;
-            Editor editor(config, prompter);
-            QVERIFY(editor.loadRomFile(romPath));
-            QVERIFY(editor.chooseMap("Town"));
-            editor.paletteMousePress(64 * 4);
-            editor.mapMousePress(10, 10, Editor::MouseButton::Left);
+            Workbench editor(config, prompter);
+            QVERIFY(editor.session().loadRomFile(romPath));
+            QVERIFY(editor.session().chooseMap("Town"));
+            editor.paletteChoice().press(64 * 4);
+            editor.mapInput().mousePress({10, 10}, InputTrigger::LeftButton, {});
             for (int c = 1; c < 30; ++c)
-                editor.mapMouseMove(64 * (c % 20) + 10, 64 * (c / 20) + 10);
-            editor.mapMouseRelease();
-            editor.writeJournal();
+                editor.mapInput().mouseMove({64 * (c % 20) + 10, 64 * (c / 20) + 10});
+            editor.mapInput().mouseRelease();
+            editor.session().journal().write();
             journal = readFile(Journal::pathFor(romPath));
             for (int c = 0; c < 30; ++c)
                 newRom[0x1000 + c] = 5;

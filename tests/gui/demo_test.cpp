@@ -20,7 +20,7 @@ private Q_SLOTS:
         const QString romPath = demo.filePath(QStringLiteral("Demo.gbc"));
         ScriptedPrompter prompter;
         ApplicationWindows windows(demo, &prompter);
-        QVERIFY(windows.editor().loadRomFile(romPath));
+        QVERIFY(windows.editor().session().loadRomFile(romPath));
         MainWindow& main = windows.mainWindow();
 
         QVERIFY(main.findChild<QComboBox*>("MainBox")->count() >= 3);
@@ -30,29 +30,29 @@ private Q_SLOTS:
         QVERIFY(prompter.shown.isEmpty());
 
         // Every map of every category draws from its blocks.
-        Editor& editor = windows.editor();
+        Workbench& editor = windows.editor();
         int maps = 0;
         int eventCount = 0;
-        for (const QString& category : windows.editor().config().categories()) {
-            for (const QString& map : editor.categoryMaps(category)) {
-                QVERIFY2(editor.chooseMap(map), qPrintable(map + ": " + prompter.lastText()));
-                const CurrentMap& current = editor.currentMap();
-                QCOMPARE(editor.mapPicture().size(),
+        for (const QString& category : windows.editor().session().config().categories()) {
+            for (const QString& map : editor.session().categoryMaps(category)) {
+                QVERIFY2(editor.session().chooseMap(map), qPrintable(map + ": " + prompter.lastText()));
+                const CurrentMap& current = editor.document().map();
+                QCOMPARE(editor.pictures().mapPicture().size(),
                          QSize(current.width * 64, current.height * 64));
                 for (int i = 0; i < current.cellCount(); ++i)
                     QVERIFY2(
-                        editor.blockImages().image(current.tileset, editor.cells().cell(i) - 1),
+                        editor.pictures().blockImages().image(current.tileset, editor.document().cellGrid().cell(i) - 1),
                         qPrintable(map + " has a cell without a block"));
                 // Every event lies on the map with its icon drawn where its record says.
-                const EventTables& events = editor.events();
+                const EventTables& events = editor.document().eventTables();
                 for (const EventKind kind : EventTables::kKinds)
                     for (int number = 1; number <= events.count(kind); ++number) {
                         const EventRef event{kind, number};
                         const QPoint centre(events.x(event) * 32 + 16, events.y(event) * 32 + 16);
-                        QVERIFY2(editor.eventPicture().valid(centre),
+                        QVERIFY2(editor.pictures().eventPicture().valid(centre),
                                  qPrintable(map + ": an event off the map"));
-                        QVERIFY2(editor.eventPicture().pixel(centre) !=
-                                     editor.mapPicture().pixel(centre),
+                        QVERIFY2(editor.pictures().eventPicture().pixel(centre) !=
+                                     editor.pictures().mapPicture().pixel(centre),
                                  qPrintable(map + ": an event without its icon"));
                         eventCount += 1;
                     }
@@ -67,7 +67,7 @@ private Q_SLOTS:
         QTemporaryDir out;
         const QString copy = QDir(out.path()).filePath("copy.gbc");
         prompter.fileNames.push_back(copy);
-        QVERIFY(windows.editor().saveRomAs());
+        QVERIFY(windows.editor().session().saveRomAs());
         QVERIFY(readFile(copy) == readFile(romPath));
     }
 };

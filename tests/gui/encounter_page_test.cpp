@@ -34,8 +34,8 @@ private Q_SLOTS:
         // Morning slot 1: Pidgey at level 3.
         fixture_->rom.replace(0x3000, 2, QByteArray::fromHex("0310"));
         open();
-        editor().setPause({});
-        QVERIFY(editor().chooseMap("Route"));
+        editor().document().setPause({});
+        QVERIFY(editor().session().chooseMap("Route"));
         child<QTabWidget>("TabbedNotebook1")->setCurrentIndex(2);
     }
     void cleanup() { close(); }
@@ -43,7 +43,7 @@ private Q_SLOTS:
     void aMapWithoutDataShowsOnlyTheLabel() {
         QVERIFY(child<QGroupBox>("GroupBox1")->isVisibleTo(&main()));
         QVERIFY(!child<QLabel>("Label1")->isVisibleTo(&main()));
-        QVERIFY(editor().chooseMap("House"));
+        QVERIFY(editor().session().chooseMap("House"));
         for (const char* group : {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4"})
             QVERIFY2(!child<QGroupBox>(group)->isVisibleTo(&main()), group);
         QVERIFY(child<QLabel>("Label1")->isVisibleTo(&main()));
@@ -66,10 +66,10 @@ private Q_SLOTS:
         QCOMPARE(level->value(), 3);
         species->setCurrentIndex(24);
         Q_EMIT species->activated(24);
-        QCOMPARE(editor().encounters().slot(TimeOfDay::Morning, 1).species, 25);
+        QCOMPARE(editor().document().encounterTables().slot(TimeOfDay::Morning, 1).species, 25);
         QCOMPARE(list->item(0)->text(), QString("Pikachu, 3"));
         level->setValue(255);
-        QCOMPARE(editor().encounters().slot(TimeOfDay::Morning, 1).level, 255);
+        QCOMPARE(editor().document().encounterTables().slot(TimeOfDay::Morning, 1).level, 255);
         QCOMPARE(list->item(0)->text(), QString("Pikachu, 255"));
         // The day list is not chosen yet: its boxes stay disabled.
         QVERIFY(!child<QSpinBox>("DayLevel")->isEnabled());

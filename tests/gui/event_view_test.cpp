@@ -61,7 +61,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             fixture_->rom.replace(0x2000 + 0x10 * i, records[i].size(), records[i]);
         open();
-        QVERIFY(editor().chooseMap("Town"));
+        QVERIFY(editor().session().chooseMap("Town"));
     }
     void cleanup() { close(); }
 
@@ -70,7 +70,7 @@ private Q_SLOTS:
         QVERIFY(child<QScrollArea>("ScrollBox3")->isVisible());
         QCOMPARE(eventBox()->size(), QSize(6 * 64, 5 * 64));
         QVERIFY(main().menuAction("ReBuildEvents1")->isEnabled());
-        QVERIFY(editor().chooseMap("Plain"));
+        QVERIFY(editor().session().chooseMap("Plain"));
         QVERIFY(!child<QScrollArea>("ScrollBox3")->isVisible());
         QVERIFY(child<QLabel>("SorryLabel")->isVisible());
         QCOMPARE(child<QLabel>("SorryLabel")->text(),
@@ -81,14 +81,14 @@ private Q_SLOTS:
     void showingThePageRedrawsItFromTheMapAsPainted() {
         showEventsPage();
         child<QTabWidget>("TabbedNotebook1")->setCurrentIndex(0);
-        editor().paletteMousePress(64 * 4); // block 5 on cell (5, 4)
-        editor().mapMousePress(5 * 64 + 10, 4 * 64 + 10, Editor::MouseButton::Left);
-        editor().mapMouseRelease();
-        QVERIFY(editor().eventPicture().pixel(5 * 64 + 10, 4 * 64 + 10) !=
-                editor().mapPicture().pixel(5 * 64 + 10, 4 * 64 + 10));
+        editor().paletteChoice().press(64 * 4); // block 5 on cell (5, 4)
+        editor().mapInput().mousePress({5 * 64 + 10, 4 * 64 + 10}, InputTrigger::LeftButton, {});
+        editor().mapInput().mouseRelease();
+        QVERIFY(editor().pictures().eventPicture().pixel(5 * 64 + 10, 4 * 64 + 10) !=
+                editor().pictures().mapPicture().pixel(5 * 64 + 10, 4 * 64 + 10));
         child<QTabWidget>("TabbedNotebook1")->setCurrentIndex(1);
-        QCOMPARE(editor().eventPicture().pixel(5 * 64 + 10, 4 * 64 + 10),
-                 editor().mapPicture().pixel(5 * 64 + 10, 4 * 64 + 10));
+        QCOMPARE(editor().pictures().eventPicture().pixel(5 * 64 + 10, 4 * 64 + 10),
+                 editor().pictures().mapPicture().pixel(5 * 64 + 10, 4 * 64 + 10));
     }
 
     void hoverPressAndDragMoveThePersonAndShowItsDialog() {
@@ -109,13 +109,13 @@ private Q_SLOTS:
 
         QTest::mouseMove(eventBox(), cell(2, 4));
         QTest::mouseRelease(eventBox(), Qt::LeftButton, {}, cell(2, 4));
-        QCOMPARE(editor().events().x({EventKind::Person, 1}), 2);
-        QCOMPARE(editor().events().y({EventKind::Person, 1}), 4);
-        QVERIFY(!editor().draggingEvent());
+        QCOMPARE(editor().document().eventTables().x({EventKind::Person, 1}), 2);
+        QCOMPARE(editor().document().eventTables().y({EventKind::Person, 1}), 4);
+        QVERIFY(!editor().eventInput().dragging());
 
         // A right press does nothing; a press on an empty cell keeps the dialog open.
         QTest::mouseClick(eventBox(), Qt::RightButton, {}, cell(1, 1));
-        QCOMPARE(editor().selectedEvent(), (EventRef{EventKind::Person, 1}));
+        QCOMPARE(editor().view().selectedEvent(), (EventRef{EventKind::Person, 1}));
         QTest::mouseClick(eventBox(), Qt::LeftButton, {}, cell(5, 0));
         QVERIFY(window("PeopleForm")->isVisible());
         QCOMPARE(window("PeopleForm")->windowTitle(), QString("People (none selected)"));
@@ -130,37 +130,37 @@ private Q_SLOTS:
         QCOMPARE(map->value(), 5);
         QCOMPARE(control<QSpinBox>("WarpForm", "MapBankSpin")->value(), 24);
         map->setValue(261);
-        QCOMPARE(editor().events().byte({EventKind::Warp, 1}, 4), 5);
+        QCOMPARE(editor().document().eventTables().byte({EventKind::Warp, 1}, 4), 5);
         control<QSpinBox>("WarpForm", "WarpToSpin")->setValue(300); // kept within 0 to 255
-        QCOMPARE(editor().events().byte({EventKind::Warp, 1}, 2), 255);
+        QCOMPARE(editor().document().eventTables().byte({EventKind::Warp, 1}, 2), 255);
 
         QTest::mouseClick(eventBox(), Qt::LeftButton, {}, cell(2, 1));
         QVERIFY(window("SingpostForm")->isVisible());
         QVERIFY(!window("WarpForm")->isVisible());
         auto* hidden = control<QCheckBox>("SingpostForm", "HiddenCheck");
         QVERIFY(hidden->isChecked()); // kind 3
-        QCOMPARE(editor().events().byte({EventKind::Signpost, 1}, 2), 3);
+        QCOMPARE(editor().document().eventTables().byte({EventKind::Signpost, 1}, 2), 3);
         QTest::mouseClick(hidden, Qt::LeftButton, {}, box(hidden));
-        QCOMPARE(editor().events().byte({EventKind::Signpost, 1}, 2), 0);
+        QCOMPARE(editor().document().eventTables().byte({EventKind::Signpost, 1}, 2), 0);
         QTest::mouseClick(hidden, Qt::LeftButton, {}, box(hidden));
-        QCOMPARE(editor().events().byte({EventKind::Signpost, 1}, 2), 7);
+        QCOMPARE(editor().document().eventTables().byte({EventKind::Signpost, 1}, 2), 7);
 
         QTest::mouseClick(eventBox(), Qt::LeftButton, {}, cell(3, 2));
         auto* tied = control<QCheckBox>("PeopleForm", "HiddenCheck");
         auto* when = control<QComboBox>("PeopleForm", "WhenBox");
         QTest::mouseClick(tied, Qt::LeftButton, {}, box(tied));
         QVERIFY(!when->isEnabled());
-        QCOMPARE(editor().events().byte({EventKind::Person, 1}, 11), 255);
-        QCOMPARE(editor().events().byte({EventKind::Person, 1}, 12), 255);
+        QCOMPARE(editor().document().eventTables().byte({EventKind::Person, 1}, 11), 255);
+        QCOMPARE(editor().document().eventTables().byte({EventKind::Person, 1}, 12), 255);
         QTest::mouseClick(tied, Qt::LeftButton, {}, box(tied));
         QVERIFY(when->isEnabled());
-        QCOMPARE(editor().events().byte({EventKind::Person, 1}, 11), 18);
-        QCOMPARE(editor().events().byte({EventKind::Person, 1}, 12), 6);
+        QCOMPARE(editor().document().eventTables().byte({EventKind::Person, 1}, 11), 18);
+        QCOMPARE(editor().document().eventTables().byte({EventKind::Person, 1}, 12), 6);
         when->setCurrentIndex(3);
         Q_EMIT when->activated(3);
-        QCOMPARE(editor().events().byte({EventKind::Person, 1}, 11), 3);
+        QCOMPARE(editor().document().eventTables().byte({EventKind::Person, 1}, 11), 3);
         control<QSpinBox>("PeopleForm", "Unk2Spin")->setValue(9);
-        QCOMPARE(editor().events().byte({EventKind::Person, 1}, 6), 9);
+        QCOMPARE(editor().document().eventTables().byte({EventKind::Person, 1}, 6), 9);
     }
 
     void theRebuildWindowCountsBytesAndRebuilds() {
@@ -175,8 +175,8 @@ private Q_SLOTS:
         QTest::mouseClick(control<QPushButton>("EventBuilder", "Button1"), Qt::LeftButton);
         QVERIFY(!builder->isVisible());
         QCOMPARE(prompter_->lastText(), QString("Done!"));
-        QCOMPARE(editor().events().count(EventKind::Warp), 2);
-        QCOMPARE(editor().events().count(EventKind::Person), 0);
+        QCOMPARE(editor().document().eventTables().count(EventKind::Warp), 2);
+        QCOMPARE(editor().document().eventTables().count(EventKind::Person), 0);
     }
 };
 

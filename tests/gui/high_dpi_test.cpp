@@ -58,14 +58,14 @@ private Q_SLOTS:
         QCOMPARE(main().devicePixelRatio(), 2.0);
         QVERIFY(main().openMap("Town"));
         // Nothing drawn over the pictures: no pointer, no chosen block outlined.
-        editor().mapMouseLeave();
-        const QString map = unsharpPixels(child<QWidget>("MapBox"), editor().mapPicture(), 2,
+        editor().mapInput().mouseLeave();
+        const QString map = unsharpPixels(child<QWidget>("MapBox"), editor().pictures().mapPicture(), 2,
                                           QRect(0, 0, 9999, 9999));
         QVERIFY2(map.isEmpty(), qPrintable("map view: " + map));
         // The palette below its first block, which is chosen and outlined.
         const QString palette =
-            unsharpPixels(child<QWidget>("BlockPalette"), editor().palettePicture(), 2,
-                          QRect(0, 64, 64, editor().paletteSize().height() - 64));
+            unsharpPixels(child<QWidget>("BlockPalette"), editor().pictures().palettePicture(), 2,
+                          QRect(0, 64, 64, editor().pictures().paletteSize().height() - 64));
         QVERIFY2(palette.isEmpty(), qPrintable("block palette: " + palette));
     }
 };

@@ -80,7 +80,7 @@ private Q_SLOTS:
         clickEntry("MapList", "Alpha");
         QTest::keyClicks(control<QLineEdit>("CommentEdit"), "moved");
         QTest::mouseClick(control<QPushButton>("SaveMapButton"), Qt::LeftButton);
-        QCOMPARE(editor().config().mapRecord("Alpha").comment, QString("moved"));
+        QCOMPARE(editor().session().config().mapRecord("Alpha").comment, QString("moved"));
 
         auto* name = control<QLineEdit>("CategoryNameEdit");
         name->clear();
@@ -101,7 +101,7 @@ private Q_SLOTS:
     void aFlagDescriptionReachesThePersonDialogAtOnce() {
         clickEntry("ShowHideList", "7");
         QTest::keyClicks(control<QLineEdit>("ShowHideDescriptionEdit"), "x");
-        QCOMPARE(editor().config().flagDescriptions()[7], QString("7x"));
+        QCOMPARE(editor().session().config().flagDescriptions()[7], QString("7x"));
         auto* when = windows_->secondaryWindows()[3]->findChild<QComboBox*>("WhenBox");
         QCOMPARE(when->itemText(7), QString("7x"));
     }
@@ -144,10 +144,10 @@ private Q_SLOTS:
             QCOMPARE(field->value(), c.shown);
         }
         // The button saw the values the fields showed.
-        QCOMPARE(editor().config().mapRecord("Alpha").width, 1);
-        QCOMPARE(editor().config().mapRecord("Alpha").height, 12);
-        QCOMPARE(editor().config().mapRecord("Alpha").tileset, 60);
-        QCOMPARE(editor().config().mapRecord("Alpha").startOffset, 0x200);
+        QCOMPARE(editor().session().config().mapRecord("Alpha").width, 1);
+        QCOMPARE(editor().session().config().mapRecord("Alpha").height, 12);
+        QCOMPARE(editor().session().config().mapRecord("Alpha").tileset, 60);
+        QCOMPARE(editor().session().config().mapRecord("Alpha").startOffset, 0x200);
     }
 
     void aShortPasteShowsWhatItSetAndNewWritesThat() {
@@ -161,15 +161,15 @@ private Q_SLOTS:
         QCOMPARE(control<QSpinBox>("XSizeSpin")->text(), QString("13"));
         QVERIFY(prompter_->shown.isEmpty());
         QTest::mouseClick(control<QPushButton>("NewMapButton"), Qt::LeftButton);
-        QCOMPARE(editor().config().mapRecord("SHORT PASTE MAP").startOffset, 0xABC);
-        QCOMPARE(editor().config().mapRecord("SHORT PASTE MAP").width, 13);
+        QCOMPARE(editor().session().config().mapRecord("SHORT PASTE MAP").startOffset, 0xABC);
+        QCOMPARE(editor().session().config().mapRecord("SHORT PASTE MAP").width, 13);
 
         // A pasted number outside the field's range shows and is saved as it is.
         QGuiApplication::clipboard()->setText("Tarnwick Clipboard Data\r\nWIDE\r\n1F\r\n99\r\n"
                                               "5\r\n1\r\n\r\nno events\r\n");
         QTest::mouseClick(control<QPushButton>("PasteMapButton"), Qt::LeftButton);
         QCOMPARE(control<QSpinBox>("XSizeSpin")->text(), QString("99"));
-        QCOMPARE(editor().config().mapRecord("WIDE").width, 99);
+        QCOMPARE(editor().session().config().mapRecord("WIDE").width, 99);
     }
 
     void copyAndPasteGoThroughTheClipboard() {
@@ -180,8 +180,8 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(QString(copied).replace("Zeta", "Copy of Zeta"));
         QTest::mouseClick(control<QPushButton>("PasteMapButton"), Qt::LeftButton);
         QVERIFY(prompter_->shown.isEmpty());
-        QCOMPARE(editor().config().mapRecord("Copy of Zeta").startOffset, 0x100);
-        QCOMPARE(editor().config().eventLocation("Copy of Zeta").personOffset, 0x9A6F4);
+        QCOMPARE(editor().session().config().mapRecord("Copy of Zeta").startOffset, 0x100);
+        QCOMPARE(editor().session().config().eventLocation("Copy of Zeta").personOffset, 0x9A6F4);
         QVERIFY(!control<QListWidget>("MapList")
                      ->findItems("Copy of Zeta", Qt::MatchExactly)
                      .isEmpty());

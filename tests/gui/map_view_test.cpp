@@ -48,7 +48,7 @@ private Q_SLOTS:
         QCOMPARE(subBox->count(), 3);
         QCOMPARE(subBox->itemText(0), QString("Broken"));
         QCOMPARE(subBox->currentIndex(), -1);
-        QVERIFY(!editor().hasMap());
+        QVERIFY(!editor().document().hasMap());
         QVERIFY(!main().menuAction("SaveMapPic1")->isEnabled());
     }
 
@@ -92,21 +92,21 @@ private Q_SLOTS:
         QTest::mouseMove(palette, QPoint(10, 64 * 2 + 5));
         QCOMPARE(main().statusPanelText(0), QString("Block: 03 Offset: 220"));
         QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(10, 64 * 2 + 5));
-        QCOMPARE(editor().selectedBlock(), 3);
+        QCOMPARE(editor().view().selectedBlock(), 3);
 
         QTest::mouseMove(mapBox, QPoint(64 + 10, 64 + 10));
         QCOMPARE(main().statusPanelText(0), QString("X: 1 Y: 1 Block: 07 Offset: 1007"));
         QTest::mousePress(mapBox, Qt::LeftButton, {}, QPoint(64 + 10, 64 + 10));
         QTest::mouseMove(mapBox, QPoint(2 * 64 + 10, 64 + 10));
         QTest::mouseRelease(mapBox, Qt::LeftButton, {}, QPoint(2 * 64 + 10, 64 + 10));
-        QCOMPARE(editor().cells().cell(7), 3);
-        QCOMPARE(editor().cells().cell(8), 3);
+        QCOMPARE(editor().document().cellGrid().cell(7), 3);
+        QCOMPARE(editor().document().cellGrid().cell(8), 3);
         QCOMPARE(mapBox->grab().toImage().pixel(64 + 20, 64 + 20), expectedBlockPixel(2, 20, 20));
 
         // A right click on the cell of value 29 brings that palette row to the top.
         QTest::mouseMove(mapBox, QPoint(5 * 64 + 1, 4 * 64 + 1));
         QTest::mouseClick(mapBox, Qt::RightButton, {}, QPoint(5 * 64 + 1, 4 * 64 + 1));
-        QCOMPARE(editor().selectedBlock(), 29);
+        QCOMPARE(editor().view().selectedBlock(), 29);
         auto* paletteScroll = child<QScrollArea>("ScrollBox2");
         QCOMPARE(paletteScroll->verticalScrollBar()->value(),
                  std::min(64 * 28, paletteScroll->verticalScrollBar()->maximum()));
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QTest::mouseClick(window->findChild<QWidget*>("TileBox"), Qt::RightButton, {},
                           QPoint(3, 3));
         QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
-        QCOMPARE(readFile(editor().romFileName()).at(0x200), char(0x1A));
+        QCOMPARE(readFile(editor().session().romFileName()).at(0x200), char(0x1A));
 
         // The same with the keyboard: a tile of the sheet, a place in the block, Save.
         auto* sheet = window->findChild<QWidget*>("Image1");
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QTest::keyClick(place, Qt::Key_Right);
         QTest::keyClick(place, Qt::Key_Return);
         QTest::keyClick(window->findChild<QPushButton*>("Button1"), Qt::Key_Space);
-        QCOMPARE(readFile(editor().romFileName()).at(0x201), char(0x27));
+        QCOMPARE(readFile(editor().session().romFileName()).at(0x201), char(0x27));
     }
 
     void tryingAMapThroughItsWindow() {
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(subBox->currentIndex(), -1);
         QCOMPARE(subBox->placeholderText(), QString("Testing map"));
         QCOMPARE(child<QWidget>("MapBox")->size(), QSize(4 * 64, 3 * 64));
-        QCOMPARE(editor().currentMap().startOffset, 0x1A0);
+        QCOMPARE(editor().document().map().startOffset, 0x1A0);
         QTest::mouseClick(window->findChild<QPushButton*>("Button2"), Qt::LeftButton);
         QVERIFY(!window->isVisible());
     }
@@ -208,7 +208,7 @@ private Q_SLOTS:
         prompter_->answers = {Prompter::Answer::Cancel};
         choose(subBox, "Cave");
         QCOMPARE(prompter_->lastText(), QString("Save changes to the ROM?"));
-        QCOMPARE(editor().currentMap().name, QString("Town"));
+        QCOMPARE(editor().document().map().name, QString("Town"));
         QCOMPARE(subBox->currentText(), QString("Town"));
         // Closing: Cancel keeps the window open.
         prompter_->answers = {Prompter::Answer::Cancel};
@@ -226,12 +226,12 @@ private Q_SLOTS:
         QTest::mouseClick(child<QWidget>("BlockPalette"), Qt::LeftButton, {}, QPoint(10, 64 * 20));
         QTest::mouseClick(child<QWidget>("MapBox"), Qt::LeftButton, Qt::ShiftModifier,
                           QPoint(64 + 10, 10));
-        QCOMPARE(editor().cells().cell(1), std::uint8_t(21));
-        QCOMPARE(editor().cells().cell(2), std::uint8_t(2));
+        QCOMPARE(editor().document().cellGrid().cell(1), std::uint8_t(21));
+        QCOMPARE(editor().document().cellGrid().cell(2), std::uint8_t(2));
         QCOMPARE(withoutMnemonic(main().menuAction("Undo1")->text()), QString("Undo Fill"));
         QTest::mouseClick(child<QWidget>("MapBox"), Qt::LeftButton,
                           Qt::ControlModifier | Qt::ShiftModifier, QPoint(2 * 64 + 10, 10));
-        QCOMPARE(editor().cells().cell(2), std::uint8_t(21));
+        QCOMPARE(editor().document().cellGrid().cell(2), std::uint8_t(21));
         QCOMPARE(withoutMnemonic(main().menuAction("Undo1")->text()), QString("Undo Replace"));
 
         const std::pair<const char*, QKeySequence> keys[] = {
@@ -264,8 +264,8 @@ private Q_SLOTS:
         // "Try" at once: the click takes the focus, and the box then shows 50.
         QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
         QCOMPARE(window->findChild<QSpinBox*>("SpinEdit2")->text(), QString("50"));
-        QCOMPARE(editor().currentMap().height, 50);
-        QCOMPARE(editor().currentMap().width, 2);
+        QCOMPARE(editor().document().map().height, 50);
+        QCOMPARE(editor().document().map().width, 2);
     }
 };
 

@@ -56,19 +56,19 @@ private Q_SLOTS:
         QTRY_VERIFY(child<QWidget>("BlockPalette")->width() >= 3 * 64);
         QTest::mouseClick(child<QWidget>("BlockPalette"), Qt::LeftButton, {},
                           QPoint(2 * 64 + 5, 64 + 5));
-        QCOMPARE(editor().selectedBlock(), 6);
+        QCOMPARE(editor().view().selectedBlock(), 6);
 
         // Size, place, splitter and zoom come back in the next run.
         main().menuAction("Zoom200")->trigger();
         main().saveSettings();
-        RomFolders settings = editor().romFolders(); // outlives the windows
+        RomFolders settings = editor().session().romFolders(); // outlives the windows
         close();
         open();
-        editor().setRomFolders(&settings);
+        editor().session().setRomFolders(&settings);
         main().restoreSettings();
         QCOMPARE(main().size(), QSize(1200, 900));
         QCOMPARE(child<QSplitter>("MapSplitter")->sizes().last(), 250);
-        QCOMPARE(editor().zoom().percent(), 200);
+        QCOMPARE(editor().view().zoom().percent(), 200);
     }
 
     void aQuarterShowsTheWholeMapAndTheMousePaintsTheRightCell() {
@@ -86,18 +86,18 @@ private Q_SLOTS:
         QCOMPARE(main().statusPanelText(0), QString("X: 13 Y: 21 Block: 0E Offset: 11B1"));
         QTest::mouseClick(child<QWidget>("BlockPalette"), Qt::LeftButton, {}, QPoint(5, 64 * 9));
         QTest::mouseClick(mapBox, Qt::LeftButton, {}, QPoint(13 * 16 + 15, 21 * 16));
-        QCOMPARE(editor().cells().cell(21 * 20 + 13), std::uint8_t(10));
-        QCOMPARE(editor().cells().cell(21 * 20 + 14), std::uint8_t((21 * 20 + 14) % 30 + 1));
+        QCOMPARE(editor().document().cellGrid().cell(21 * 20 + 13), std::uint8_t(10));
+        QCOMPARE(editor().document().cellGrid().cell(21 * 20 + 14), std::uint8_t((21 * 20 + 14) % 30 + 1));
 
         // "Fit Map" fits the map into the room, and follows the room.
         main().menuAction("FitMap1")->trigger();
-        QVERIFY(editor().zoom().fitsMap());
+        QVERIFY(editor().view().zoom().fitsMap());
         QVERIFY(mapBox->width() <= mapScroll->viewport()->width());
         QVERIFY(mapBox->height() <= mapScroll->viewport()->height());
         QVERIFY(mapBox->height() >= mapScroll->viewport()->height() - 27);
-        const int before = editor().zoom().percent();
+        const int before = editor().view().zoom().percent();
         main().resize(700, 600);
-        QTRY_VERIFY(editor().zoom().percent() < before);
+        QTRY_VERIFY(editor().view().zoom().percent() < before);
         QVERIFY(mapBox->height() <= mapScroll->viewport()->height());
         QVERIFY(main().findChild<QLabel*>("ZoomPanel")->text().startsWith("Fit "));
     }
@@ -114,7 +114,7 @@ private Q_SLOTS:
                           QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
                           false);
         QCoreApplication::sendEvent(mapScroll->viewport(), &wheel);
-        QCOMPARE(editor().zoom().percent(), 200);
+        QCOMPARE(editor().view().zoom().percent(), 200);
         const QPoint pictureAfter = mapBox->mapFrom(mapScroll->viewport(), pointer);
         QVERIFY2(qAbs(pictureAfter.x() - 2 * pictureBefore.x()) <= 2 &&
                      qAbs(pictureAfter.y() - 2 * pictureBefore.y()) <= 2,
@@ -138,7 +138,7 @@ private Q_SLOTS:
     void playTestRunsTheEmulatorOnACopy() {
         QCOMPARE(main().menuAction("PlayTest1")->shortcut(), QKeySequence(Qt::Key_F5));
         QStringList started;
-        editor().setLauncher([&started](const QString& program, const QStringList& arguments) {
+        editor().playTest().setLauncher([&started](const QString& program, const QStringList& arguments) {
             started = QStringList{program} + arguments;
             return std::optional<QString>();
         });
@@ -147,7 +147,7 @@ private Q_SLOTS:
         main().menuAction("PlayTest1")->trigger();
         QCOMPARE(started.size(), 4);
         QVERIFY(started.last().endsWith("/game.gbc"));
-        QVERIFY(started.last() != editor().romFileName());
+        QVERIFY(started.last() != editor().session().romFileName());
         // Not a Gold or Silver ROM: the copy starts as the game does, and the status says so.
         QCOMPARE(main().statusPanelText(0),
                  QString("Play test: not Gold or Silver, the game starts as usual."));
@@ -163,8 +163,8 @@ private Q_SLOTS:
         QTest::mouseMove(mapBox, QPoint(2 * 32 + 5, 2 * 32 + 5));
         QTest::mouseRelease(mapBox, Qt::LeftButton, Qt::AltModifier,
                             QPoint(2 * 32 + 5, 2 * 32 + 5));
-        QCOMPARE(editor().cellSelection(), QRect(1, 1, 2, 2));
-        QVERIFY(editor().history().count() == 0); // selecting paints nothing
+        QCOMPARE(editor().view().cellSelection(), QRect(1, 1, 2, 2));
+        QVERIFY(editor().document().history().count() == 0); // selecting paints nothing
         QCOMPARE(main().menuAction("CopyCells1")->shortcut(), QKeySequence(QKeySequence::Copy));
         main().menuAction("CopyCells1")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -173,20 +173,20 @@ private Q_SLOTS:
         // Pasted with its top-left cell on the pointer's cell (19, 26): only the corner cell
         // lies inside the map.
         main().menuAction("PasteCells1")->trigger();
-        QVERIFY(editor().pasting());
+        QVERIFY(editor().mapInput().pasting());
         QTest::mouseMove(mapBox, QPoint(19 * 32 + 3, 26 * 32 + 3));
         QTest::mouseClick(mapBox, Qt::LeftButton, {}, QPoint(19 * 32 + 3, 26 * 32 + 3));
-        QVERIFY(!editor().pasting());
-        QCOMPARE(editor().cells().cell(26 * 20 + 19), std::uint8_t(0x16));
+        QVERIFY(!editor().mapInput().pasting());
+        QCOMPARE(editor().document().cellGrid().cell(26 * 20 + 19), std::uint8_t(0x16));
         QCOMPARE(withoutMnemonic(main().menuAction("Undo1")->text()), QString("Undo Paste"));
         main().menuAction("Undo1")->trigger();
-        QCOMPARE(editor().cells().cell(26 * 20 + 19), std::uint8_t((26 * 20 + 19) % 30 + 1));
+        QCOMPARE(editor().document().cellGrid().cell(26 * 20 + 19), std::uint8_t((26 * 20 + 19) % 30 + 1));
 
         // Escape cancels a paste.
         main().menuAction("PasteCells1")->trigger();
-        QVERIFY(editor().pasting());
+        QVERIFY(editor().mapInput().pasting());
         main().menuAction("CancelCellTool1")->trigger();
-        QVERIFY(!editor().pasting());
+        QVERIFY(!editor().mapInput().pasting());
         QCOMPARE(main().menuAction("CancelCellTool1")->shortcut(), QKeySequence(Qt::Key_Escape));
     }
 };

@@ -81,6 +81,7 @@ void MapDocument::pushEdit(std::unique_ptr<Edit> edit) {
 }
 
 void MapDocument::clearHistory() {
+    Q_EMIT historyAboutToBeCleared();
     history_.clear();
     Q_EMIT historyCleared();
 }

@@ -148,6 +148,7 @@ Q_SIGNALS:
     // Around each push, so that the journal keeps a copy of exactly what was pushed.
     void aboutToPushEdit(const Edit& edit);
     void editPushed();
+    void historyAboutToBeCleared();
     void historyCleared();
 
 private:

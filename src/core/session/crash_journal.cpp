@@ -22,7 +22,10 @@ CrashJournal::CrashJournal(RomSession& session) : session_(session) {
         index_ = session_.document().history().index();
         schedule();
     });
+    // The index moves while the steps go: nothing follows it then.
+    connect(&document, &MapDocument::historyAboutToBeCleared, this, [this] { pushing_ = true; });
     connect(&document, &MapDocument::historyCleared, this, [this] {
+        pushing_ = false;
         index_ = 0;
         forget();
     });

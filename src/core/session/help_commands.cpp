@@ -33,3 +33,11 @@ QString freedMemoryMessage(int bytes) {
 }
 
 } // namespace tarnwick
+
+namespace tarnwick {
+
+void reportFreedMemory(Prompter& prompter, int bytes) {
+    prompter.information(freedMemoryMessage(bytes));
+}
+
+} // namespace tarnwick

@@ -14,5 +14,6 @@ void showAbout(Prompter& prompter);
 // the executable) when the data folder has none.
 void openReadMe(Prompter& prompter, const Config& config, const QString& userGuide);
 QString freedMemoryMessage(int bytes);
+void reportFreedMemory(Prompter& prompter, int bytes);
 
 } // namespace tarnwick

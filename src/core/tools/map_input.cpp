@@ -53,9 +53,11 @@ void MapInput::mouseLeave() {
     context_.view.setHoveredCell(std::nullopt);
 }
 
-void MapInput::mousePress(QPoint pixel, InputTrigger button, Qt::KeyboardModifiers modifiers) {
+bool MapInput::mousePress(QPoint pixel, InputTrigger button, Qt::KeyboardModifiers modifiers) {
     const ToolCall routed = routeInput(InputView::Map, button, modifiers, pasting());
+    const int steps = context_.document.history().index();
     call(routed, cellAt(pixel), false);
+    return active_ != nullptr || context_.document.history().index() != steps;
 }
 
 void MapInput::call(ToolCall routed, QPoint cell, bool byKey) {

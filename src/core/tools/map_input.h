@@ -32,7 +32,8 @@ public:
     MapInput(ToolContext context, const MapPictures& pictures, QObject* parent = nullptr);
 
     void mouseMove(QPoint pixel);
-    void mousePress(QPoint pixel, InputTrigger button, Qt::KeyboardModifiers modifiers);
+    // Whether the press made a step or began a gesture.
+    bool mousePress(QPoint pixel, InputTrigger button, Qt::KeyboardModifiers modifiers);
     void mouseRelease();
     // The pointer left the view: no cell is outlined.
     void mouseLeave();
