@@ -190,7 +190,10 @@ void BM_DrawVisibleMap(benchmark::State& state) {
                         std::max(0, std::min(scroll, view.height() - 1024)));
         painter.translate(-at);
         drawScaledPicture(painter, setup.editor->pictures().mapPicture(), QRect(at, screen.size()), scale);
-        drawMapOverlays(painter, *setup.editor, scale);
+        const CurrentMap& map = setup.editor->document().map();
+        drawMapOverlays(painter, setup.editor->mapInput().overlay(),
+                        setup.editor->pictures().blockImages(), map.tileset,
+                        QSize(map.width, map.height), scale);
         scroll = (scroll + 40) % 12000;
     }
 }

@@ -243,7 +243,7 @@ private Q_SLOTS:
         // has nothing to reach.
         pages->setCurrentIndex(1);
         const EventRef warp{EventKind::Warp, 1};
-        editor().eventInput().mousePress({editor().events().x(warp) * 32 + 4, editor().events().y(warp) * 32 + 4}, InputTrigger::LeftButton);
+        editor().eventInput().mousePress({editor().document().eventTables().x(warp) * 32 + 4, editor().document().eventTables().y(warp) * 32 + 4}, InputTrigger::LeftButton);
         editor().eventInput().mouseRelease();
         for (QWidget* window : windows_->secondaryWindows()) {
             check(window, window->objectName());

@@ -20,7 +20,7 @@ private Q_SLOTS:
         const QString romPath = demo.filePath(QStringLiteral("Demo.gbc"));
         ScriptedPrompter prompter;
         ApplicationWindows windows(demo, &prompter);
-        QVERIFY(windows.editor().session().loadRomFile(romPath));
+        QVERIFY(windows.workbench().session().loadRomFile(romPath));
         MainWindow& main = windows.mainWindow();
 
         QVERIFY(main.findChild<QComboBox*>("MainBox")->count() >= 3);
@@ -30,10 +30,10 @@ private Q_SLOTS:
         QVERIFY(prompter.shown.isEmpty());
 
         // Every map of every category draws from its blocks.
-        Workbench& editor = windows.editor();
+        Workbench& editor = windows.workbench();
         int maps = 0;
         int eventCount = 0;
-        for (const QString& category : windows.editor().session().config().categories()) {
+        for (const QString& category : windows.workbench().session().config().categories()) {
             for (const QString& map : editor.session().categoryMaps(category)) {
                 QVERIFY2(editor.session().chooseMap(map), qPrintable(map + ": " + prompter.lastText()));
                 const CurrentMap& current = editor.document().map();
@@ -67,7 +67,7 @@ private Q_SLOTS:
         QTemporaryDir out;
         const QString copy = QDir(out.path()).filePath("copy.gbc");
         prompter.fileNames.push_back(copy);
-        QVERIFY(windows.editor().session().saveRomAs());
+        QVERIFY(windows.workbench().session().saveRomAs());
         QVERIFY(readFile(copy) == readFile(romPath));
     }
 };

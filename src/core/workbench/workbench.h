@@ -24,10 +24,14 @@ public:
     ~Workbench() override;
 
     RomSession& session() { return session_; }
+    const RomSession& session() const { return session_; }
     MapDocument& document() { return session_.document(); }
+    const MapDocument& document() const { return session_.document(); }
     MapPictures& pictures() { return session_.pictures(); }
+    const MapPictures& pictures() const { return session_.pictures(); }
     StatusLine& status() { return session_.status(); }
     MapViewState& view() { return view_; }
+    const MapViewState& view() const { return view_; }
     MapInput& mapInput() { return mapInput_; }
     EventInput& eventInput() { return eventInput_; }
     EncounterChoice& encounterChoice() { return encounterChoice_; }
