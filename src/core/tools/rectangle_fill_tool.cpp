@@ -30,7 +30,8 @@ void RectangleFillTool::move(QPoint cell) {
 }
 
 QRect RectangleFillTool::rectangle() const {
-    return QRect(anchor_, corner_).normalized();
+    return QRect(QPoint(std::min(anchor_.x(), corner_.x()), std::min(anchor_.y(), corner_.y())),
+                 QPoint(std::max(anchor_.x(), corner_.x()), std::max(anchor_.y(), corner_.y())));
 }
 
 QString RectangleFillTool::statusText() const {
