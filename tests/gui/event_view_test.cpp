@@ -122,6 +122,25 @@ private Q_SLOTS:
         QVERIFY(!control<QSpinBox>("PeopleForm", "PictureSpin")->isEnabled());
     }
 
+    // The step cursor's yellow outline shows only once a key was used on the view, and the
+    // keys go on from the step pressed last.
+    void theKeyboardCursorFollowsThePressAndShowsAfterAKey() {
+        showEventsPage();
+        eventBox()->setFocus();
+        QTest::mouseClick(eventBox(), Qt::LeftButton, {}, cell(4, 3));
+        QVERIFY(eventBox()->hasFocus());
+        const auto outlined = [this](int x, int y) {
+            const QImage shown = eventBox()->grab().toImage();
+            return shown.pixel(x * 32 + 1, y * 32 + 16) == qRgb(255, 255, 0);
+        };
+        QVERIFY(!outlined(0, 0));
+        QVERIFY(!outlined(4, 3));
+        QTest::keyClick(eventBox(), Qt::Key_Right);
+        QCOMPARE(editor().view().eventCursor(), QPoint(5, 3));
+        QVERIFY(outlined(5, 3));
+        QVERIFY(!outlined(0, 0));
+    }
+
     void dialogsEditTheirBytes() {
         showEventsPage();
         QTest::mouseClick(eventBox(), Qt::LeftButton, {}, cell(1, 1));

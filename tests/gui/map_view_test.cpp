@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QMouseEvent>
 #include <QWindow>
 #include <QtTest>
 
@@ -71,6 +72,34 @@ private Q_SLOTS:
         QCOMPARE(main().windowTitle(), QString("Tarnwick - Town[*]"));
         QCOMPARE(subBox->currentText(), QString("Town"));
         QCOMPARE(mapBox->size(), QSize(6 * 64, 5 * 64));
+    }
+
+    // Ctrl+drag with the mouse fills the dragged rectangle with the chosen block, one step.
+    void ctrlDragFillsARectangle() {
+        QVERIFY(main().openMap("Town"));
+        auto* mapBox = child<QWidget>("MapBox");
+        QTest::mouseClick(child<QWidget>("BlockPalette"), Qt::LeftButton, {}, QPoint(20, 64 * 6 + 20));
+        QCOMPARE(editor().view().selectedBlock(), 7);
+        const auto at = [](int column, int row) { return QPoint(column * 64 + 20, row * 64 + 20); };
+        QTest::mouseMove(mapBox, at(1, 1));
+        QTest::mousePress(mapBox, Qt::LeftButton, Qt::ControlModifier, at(1, 1));
+        // A drag moves with the button held.
+        QMouseEvent move(QEvent::MouseMove, at(3, 2), mapBox->mapToGlobal(at(3, 2)), Qt::NoButton,
+                         Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(mapBox, &move);
+        QCOMPARE(main().statusPanelText(0), QString("Fill 3 x 2 cells"));
+        QCOMPARE(int(editor().document().cellGrid().cell(2 * 6 + 3)), 15);
+        QTest::mouseRelease(mapBox, Qt::LeftButton, Qt::ControlModifier, at(3, 2));
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 6; ++column) {
+                const bool inside = column >= 1 && column <= 3 && row >= 1 && row <= 2;
+                QCOMPARE(int(editor().document().cellGrid().cell(row * 6 + column)),
+                         inside ? 7 : row * 6 + column);
+            }
+        QCOMPARE(main().menuAction("Undo1")->text(), QString("&Undo Fill Rectangle"));
+        main().menuAction("Undo1")->trigger();
+        QCOMPARE(int(editor().document().cellGrid().cell(2 * 6 + 3)), 15);
+        QVERIFY(main().isWindowModified() == false);
     }
 
     void openMapChoosesItsCategoryAndTheMap() {
