@@ -139,6 +139,13 @@ private Q_SLOTS:
         QCOMPARE(editor().view().eventCursor(), QPoint(5, 3));
         QVERIFY(outlined(5, 3));
         QVERIFY(!outlined(0, 0));
+        // After a drag, from where the event was put down.
+        QTest::mousePress(eventBox(), Qt::LeftButton, {}, cell(1, 1));
+        QTest::mouseMove(eventBox(), cell(3, 4));
+        QTest::mouseRelease(eventBox(), Qt::LeftButton, {}, cell(3, 4));
+        QCOMPARE(editor().document().eventTables().x({EventKind::Warp, 1}), 3);
+        QTest::keyClick(eventBox(), Qt::Key_Left);
+        QCOMPARE(editor().view().eventCursor(), QPoint(2, 4));
     }
 
     void dialogsEditTheirBytes() {

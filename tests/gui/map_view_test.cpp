@@ -90,6 +90,7 @@ private Q_SLOTS:
         QCOMPARE(main().statusPanelText(0), QString("Fill 3 x 2 cells"));
         QCOMPARE(int(editor().document().cellGrid().cell(2 * 6 + 3)), 15);
         QTest::mouseRelease(mapBox, Qt::LeftButton, Qt::ControlModifier, at(3, 2));
+        QVERIFY(main().statusPanelText(0).startsWith("X: 3 Y: 2 Block: 07"));
         for (int row = 0; row < 5; ++row)
             for (int column = 0; column < 6; ++column) {
                 const bool inside = column >= 1 && column <= 3 && row >= 1 && row <= 2;

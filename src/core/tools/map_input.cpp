@@ -127,8 +127,12 @@ void MapInput::finishGesture() {
     if (!tool)
         return;
     tool->release();
-    if (tool == &rectangle_)
+    if (tool == &rectangle_) {
         Q_EMIT context_.view.overlayChanged();
+        // The rectangle's size gives way to the cell under the pointer again.
+        if (const std::optional<QPoint> cell = context_.view.hoveredCell())
+            context_.status.set(context_.document.describeCell(cell->x(), cell->y()));
+    }
 }
 
 bool MapInput::key(InputTrigger key, Qt::KeyboardModifiers modifiers, QPoint step) {
@@ -239,7 +243,11 @@ void EventInput::hover(QPoint step) {
 void EventInput::mouseMove(QPoint pixel) {
     if (!context_.document.hasMap())
         return;
-    hover(stepAt(pixel));
+    const QPoint step = stepAt(pixel);
+    // The keyboard goes on from where a dragged event is put down.
+    if (tool_.active())
+        context_.view.setEventCursor(step, false);
+    hover(step);
 }
 
 void EventInput::mousePress(QPoint pixel, InputTrigger button, Qt::KeyboardModifiers modifiers) {
