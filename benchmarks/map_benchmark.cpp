@@ -1,10 +1,10 @@
 // Timings of the map work that runs inside a single user action: building a tileset, redrawing
 // a whole map, painting a cell and changing to a map whose tileset is built.
-#include "core/workbench/workbench.h"
-#include "core/editor/headless_commands.h"
+#include "core/commands/headless_commands.h"
 #include "core/generator/config_generator.h"
 #include "core/rom/safe_file.h"
 #include "core/view/view_drawing.h"
+#include "core/workbench/workbench.h"
 #include "gold_silver_fixture.h"
 #include "map_fixture.h"
 #include "scripted_prompter.h"
@@ -157,8 +157,12 @@ void BM_FillOrReplace675Cells(benchmark::State& state) {
     int block = 2;
     for (auto _ : state) {
         setup.editor->paletteChoice().press(64 * (block - 1));
-        const bool changed = state.range(0) == 0 ? setup.editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, Qt::ShiftModifier)
-                                                 : setup.editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+        const bool changed =
+            state.range(0) == 0
+                ? setup.editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton,
+                                                      Qt::ShiftModifier)
+                : setup.editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton,
+                                                      Qt::ControlModifier | Qt::ShiftModifier);
         if (!changed)
             state.SkipWithError("nothing changed");
         state.PauseTiming();
@@ -189,7 +193,8 @@ void BM_DrawVisibleMap(benchmark::State& state) {
         const QPoint at(std::max(0, std::min(scroll, view.width() - 1280)),
                         std::max(0, std::min(scroll, view.height() - 1024)));
         painter.translate(-at);
-        drawScaledPicture(painter, setup.editor->pictures().mapPicture(), QRect(at, screen.size()), scale);
+        drawScaledPicture(painter, setup.editor->pictures().mapPicture(), QRect(at, screen.size()),
+                          scale);
         const CurrentMap& map = setup.editor->document().map();
         drawMapOverlays(painter, setup.editor->mapInput().overlay(),
                         setup.editor->pictures().blockImages(), map.tileset,

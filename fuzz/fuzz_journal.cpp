@@ -3,9 +3,9 @@
 // undone after it was applied leaves the map exactly as it was.
 //
 // Input: the journal's bytes (a valid header with steps, or anything).
-#include "core/session/journal.h"
 #include "core/edits/edit.h"
 #include "core/rom/map_file.h"
+#include "core/session/journal.h"
 #include "fuzz_input.h"
 #include "journal_map.h"
 

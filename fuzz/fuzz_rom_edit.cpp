@@ -10,8 +10,8 @@
 // person offset; int32 encounter table address; uint32 ROM size (taken modulo 96 KiB + 1); uint8
 // action count; per action a uint8 kind and int16 x and y; the rest is repeated to fill the ROM
 // image.
-#include "core/workbench/workbench.h"
 #include "core/rom/patches.h"
+#include "core/workbench/workbench.h"
 #include "fuzz_input.h"
 #include "scripted_prompter.h"
 
@@ -142,7 +142,8 @@ void act(Workbench& editor, int action, int x, int y) {
         editor.eventInput().mousePress({x, y}, InputTrigger::LeftButton);
         break;
     case EventPick:
-        editor.eventInput().mousePress({x, y}, y % 2 ? InputTrigger::RightButton : InputTrigger::MiddleButton);
+        editor.eventInput().mousePress({x, y}, y % 2 ? InputTrigger::RightButton
+                                                     : InputTrigger::MiddleButton);
         break;
     case EventRelease:
         editor.eventInput().mouseRelease();
@@ -151,7 +152,8 @@ void act(Workbench& editor, int action, int x, int y) {
         editor.pictures().updateEvents();
         break;
     case EventByte:
-        editor.document().setEventByte(editor.view().selectedEvent(), kKindOf[(x & 0x7FFF) % 3], (x & 0x7FFF) / 3 % 14, y);
+        editor.document().setEventByte(editor.view().selectedEvent(), kKindOf[(x & 0x7FFF) % 3],
+                                       (x & 0x7FFF) / 3 % 14, y);
         break;
     case SignpostHidden:
         editor.document().setSignpostHiddenItem(editor.view().selectedEvent(), x % 2 != 0);
@@ -175,7 +177,8 @@ void act(Workbench& editor, int action, int x, int y) {
         editor.encounterChoice().setSpecies(kTimesOfDay[(x & 0x7FFF) % 3], y % 300);
         break;
     case Randomize:
-        editor.document().randomizeEncounters({x & 0xFF, (x >> 8) & 0xFF, y & 0xFF, (y >> 8) & 0xFF});
+        editor.document().randomizeEncounters(
+            {x & 0xFF, (x >> 8) & 0xFF, y & 0xFF, (y >> 8) & 0xFF});
         break;
     }
 }
@@ -295,7 +298,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                                                         (action.x ^ action.y) & 0xFF})
                                      .bytes.size()});
         addEventRanges(editor, writable);
-        FUZZ_CHECK(editor.session().rom().size() == romSize, QString::number(editor.session().rom().size()));
+        FUZZ_CHECK(editor.session().rom().size() == romSize,
+                   QString::number(editor.session().rom().size()));
     }
     // A chosen map always lies inside the image, so the save can only fail on the disk.
     FUZZ_CHECK(editor.session().saveRom(), prompter.lastText());

@@ -2,8 +2,8 @@
 // files, into the folder given as the only argument (fuzz/corpus in the repository):
 //     build/bin/fuzz_make_seeds fuzz/corpus
 #include "core/config/config.h"
-#include "core/session/journal.h"
 #include "core/edits/edit.h"
+#include "core/session/journal.h"
 #include "file_fixture.h"
 #include "gold_silver_fixture.h"
 #include "journal_map.h"

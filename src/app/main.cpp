@@ -1,8 +1,8 @@
+#include "core/commands/command_line.h"
+#include "core/commands/headless_commands.h"
+#include "core/commands/recover_command.h"
 #include "core/config/program_folders.h"
 #include "core/config/rom_folders.h"
-#include "core/editor/command_line.h"
-#include "core/editor/headless_commands.h"
-#include "core/editor/recover_command.h"
 #include "core/generator/config_generator.h"
 #include "core/rom/native_file_name.h"
 #include "gui/application_windows.h"
@@ -153,11 +153,12 @@ int main(int argc, char* argv[]) {
     windows.workbench().session().setRomFolders(&romFolders);
     if (!program.userGuide.isEmpty())
         windows.workbench().setUserGuide(program.userGuide);
-    if (!start.mapName.isEmpty() && !windows.workbench().session().config().findMap(start.mapName)) {
-        std::fprintf(
-            stderr, "tarnwick: No category of %s lists the map \"%s\".\n",
-            qPrintable(QDir::toNativeSeparators(windows.workbench().session().config().mainIni().path())),
-            qPrintable(start.mapName));
+    if (!start.mapName.isEmpty() &&
+        !windows.workbench().session().config().findMap(start.mapName)) {
+        std::fprintf(stderr, "tarnwick: No category of %s lists the map \"%s\".\n",
+                     qPrintable(QDir::toNativeSeparators(
+                         windows.workbench().session().config().mainIni().path())),
+                     qPrintable(start.mapName));
         return 2;
     }
     QObject::connect(&windows.mainWindow(), &tarnwick::MainWindow::closed, &application,
@@ -170,7 +171,8 @@ int main(int argc, char* argv[]) {
         // is offered one.
         windows.workbench().session().adoptDataFolder(start.romPath, false);
         // The map named, else the one last shown with this ROM, else the folder's first.
-        const QString map = start.mapName.isEmpty() ? windows.workbench().session().startMap() : start.mapName;
+        const QString map =
+            start.mapName.isEmpty() ? windows.workbench().session().startMap() : start.mapName;
         if (!map.isEmpty() && !windows.workbench().document().hasMap())
             windows.mainWindow().openMap(map);
         // Edits a crash left unsaved are offered back.

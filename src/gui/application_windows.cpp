@@ -39,14 +39,15 @@ void ApplicationWindows::createSecondaryWindows() {
     auto* people = new PersonDialog(*workbench_, owner);
     auto* builder = new EventBuilderWindow(*workbench_, owner);
     auto* blockEditor = new BlockEditorWindow(*workbench_, owner);
-    secondary_ = {blockEditor,
-                  warps,
-                  signposts,
-                  people,
-                  builder,
-                  new IniEditorWindow(
-                      workbench_->catalogue(), [people] { return people->flagDescriptions(); }, owner),
-                  new TryMapWindow(*workbench_, owner)};
+    secondary_ = {
+        blockEditor,
+        warps,
+        signposts,
+        people,
+        builder,
+        new IniEditorWindow(
+            workbench_->catalogue(), [people] { return people->flagDescriptions(); }, owner),
+        new TryMapWindow(*workbench_, owner)};
     mainWindow_->setEventBuilderWindow(builder);
     QObject::connect(mainWindow_->menuAction(QStringLiteral("BlockEditor1")), &QAction::triggered,
                      blockEditor, &BlockEditorWindow::open);
@@ -68,22 +69,21 @@ void ApplicationWindows::createSecondaryWindows() {
     // neither. The dialog is shown without taking the focus, so that the drag goes on.
     const std::array<EventDialog*, 3> dialogs = {warps, signposts, people};
     const auto showDialog = [dialogs](const EventRef& event) {
-                         if (event.kind == EventKind::None)
-                             return;
-                         for (EventDialog* dialog : dialogs) {
-                             if (dialog->kind() != event.kind) {
-                                 dialog->hide();
-                                 continue;
-                             }
-                             dialog->load();
-                             dialog->show();
-                             dialog->raise();
-                         }
-                     };
+        if (event.kind == EventKind::None)
+            return;
+        for (EventDialog* dialog : dialogs) {
+            if (dialog->kind() != event.kind) {
+                dialog->hide();
+                continue;
+            }
+            dialog->load();
+            dialog->show();
+            dialog->raise();
+        }
+    };
     QObject::connect(&workbench_->view(), &MapViewState::eventSelected, owner, showDialog);
     // Enter on the event view shows the selected event's dialog again.
-    QObject::connect(&workbench_->eventInput(), &EventInput::openEventRequested, owner,
-                     showDialog);
+    QObject::connect(&workbench_->eventInput(), &EventInput::openEventRequested, owner, showDialog);
 }
 
 ApplicationWindows::~ApplicationWindows() = default;

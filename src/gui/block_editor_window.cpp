@@ -102,10 +102,10 @@ private:
 
 } // namespace
 
-BlockEditorWindow::BlockEditorWindow(Workbench& editor, QWidget* owner)
+BlockEditorWindow::BlockEditorWindow(Workbench& bench, QWidget* owner)
     : SecondaryWindow(QStringLiteral("BlockEditorForm"), QStringLiteral("Block Editor"), QSize(),
                       owner),
-      editor_(editor) {
+      bench_(bench) {
     move(299, 281);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
@@ -119,19 +119,19 @@ BlockEditorWindow::BlockEditorWindow(Workbench& editor, QWidget* owner)
     const QSize block(BlockImageCache::kBlockSize, BlockImageCache::kBlockSize);
     const QSize tile(TileSheet::kTileSize, TileSheet::kTileSize);
     blocks_ = new PictureBox(
-        QStringLiteral("BlockBox"), block, [this] { return editor_.pictures().palettePicture(); },
+        QStringLiteral("BlockBox"), block, [this] { return bench_.pictures().palettePicture(); },
         [this](int, int y) {
-            blockLabel_->setText(editor_.blockEditing().blockLabel(y));
-            offsetLabel_->setText(editor_.blockEditing().blockOffsetLabel(y));
+            blockLabel_->setText(bench_.blockEditing().blockLabel(y));
+            offsetLabel_->setText(bench_.blockEditing().blockOffsetLabel(y));
         },
-        [this](int, int y) { editor_.blockEditing().chooseBlock(y); }, scroll);
+        [this](int, int y) { bench_.blockEditing().chooseBlock(y); }, scroll);
     blocks_->setCursor(Qt::PointingHandCursor);
     scroll->setWidget(blocks_);
     grid->addWidget(scroll, 0, 0, 3, 1);
 
     tile_ = new PictureBox(
-        QStringLiteral("TileBox"), tile, [this] { return editor_.blockEditing().picture(); }, {},
-        [this](int x, int y) { editor_.blockEditing().placeTile(x, y); }, this);
+        QStringLiteral("TileBox"), tile, [this] { return bench_.blockEditing().picture(); }, {},
+        [this](int x, int y) { bench_.blockEditing().placeTile(x, y); }, this);
     tile_->setFixedSize(65, 65);
     grid->addWidget(tile_, 0, 1);
 
@@ -150,24 +150,25 @@ BlockEditorWindow::BlockEditorWindow(Workbench& editor, QWidget* owner)
     auto* save = new QPushButton(QStringLiteral("Save"), this);
     save->setObjectName(QStringLiteral("Button1"));
     save->setFixedSize(73, 65);
-    connect(save, &QPushButton::clicked, &editor_, [this] { editor_.blockEditing().save(); });
+    connect(save, &QPushButton::clicked, &bench_, [this] { bench_.blockEditing().save(); });
     grid->addWidget(save, 0, 3);
 
     // The sheet and two rows below it, which give tiles 96 to 111.
     sheet_ = new PictureBox(
-        QStringLiteral("Image1"), tile, [this] { return editor_.pictures().tileSheet().picture(); },
+        QStringLiteral("Image1"), tile, [this] { return bench_.pictures().tileSheet().picture(); },
         [this](int x, int y) { tileLabel_->setText(BlockEditing::tileLabel(x, y)); },
-        [this](int x, int y) { editor_.blockEditing().pickSheetTile(x, y); }, this);
+        [this](int x, int y) { bench_.blockEditing().pickSheetTile(x, y); }, this);
     sheet_->setFixedSize(256, 98);
     grid->addWidget(sheet_, 1, 1, 2, 3);
 
-    connect(&editor_.blockEditing(), &BlockEditing::changed, this, &BlockEditorWindow::showBlock);
-    connect(&editor_.pictures(), &MapPictures::paletteChanged, blocks_, [this] { blocks_->update(); });
+    connect(&bench_.blockEditing(), &BlockEditing::changed, this, &BlockEditorWindow::showBlock);
+    connect(&bench_.pictures(), &MapPictures::paletteChanged, blocks_,
+            [this] { blocks_->update(); });
     setFixedSize(QSize(367, 194).expandedTo(sizeHint()));
 }
 
 void BlockEditorWindow::open() {
-    if (!editor_.blockEditing().open())
+    if (!bench_.blockEditing().open())
         return;
     show();
     raise();
@@ -175,8 +176,9 @@ void BlockEditorWindow::open() {
 }
 
 void BlockEditorWindow::showBlock() {
-    setWindowTitle(QStringLiteral("Block Editor - Tileset%1").arg(editor_.blockEditing().blockEditor().tileset()));
-    blocks_->setFixedSize(64, editor_.pictures().paletteSize().height());
+    setWindowTitle(QStringLiteral("Block Editor - Tileset%1")
+                       .arg(bench_.blockEditing().blockEditor().tileset()));
+    blocks_->setFixedSize(64, bench_.pictures().paletteSize().height());
     blocks_->update();
     tile_->update();
     sheet_->update();

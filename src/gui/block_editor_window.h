@@ -12,7 +12,7 @@ namespace tarnwick {
 class BlockEditorWindow : public SecondaryWindow {
     Q_OBJECT
 public:
-    BlockEditorWindow(Workbench& editor, QWidget* owner);
+    BlockEditorWindow(Workbench& bench, QWidget* owner);
 
     // "Block Editor...": opens the editor on block 0 of the current tileset.
     void open();
@@ -20,7 +20,7 @@ public:
 private:
     void showBlock();
 
-    Workbench& editor_;
+    Workbench& bench_;
     QWidget* blocks_;
     QWidget* tile_;
     QWidget* sheet_;

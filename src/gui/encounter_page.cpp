@@ -69,9 +69,9 @@ void pauseRepainting(int milliseconds) {
     }
 }
 
-EncounterPage::EncounterPage(Workbench& editor, QWidget* parent, bool buildNow)
-    : QWidget(parent), editor_(editor) {
-    editor_.document().setPause(pauseRepainting);
+EncounterPage::EncounterPage(Workbench& bench, QWidget* parent, bool buildNow)
+    : QWidget(parent), bench_(bench) {
+    bench_.document().setPause(pauseRepainting);
     if (buildNow)
         build();
 }
@@ -106,9 +106,10 @@ void EncounterPage::build() {
     row->addLayout(side);
     row->addStretch();
 
-    connect(&editor_.document(), &MapDocument::encountersLoaded, this, &EncounterPage::showTables);
-    connect(&editor_.document(), &MapDocument::encounterSlotChanged, this, &EncounterPage::showSlot);
-    connect(&editor_.view(), &MapViewState::encounterSlotChosen, this, &EncounterPage::showChosenSlot);
+    connect(&bench_.document(), &MapDocument::encountersLoaded, this, &EncounterPage::showTables);
+    connect(&bench_.document(), &MapDocument::encounterSlotChanged, this, &EncounterPage::showSlot);
+    connect(&bench_.view(), &MapViewState::encounterSlotChosen, this,
+            &EncounterPage::showChosenSlot);
     showTables();
 }
 
@@ -162,14 +163,14 @@ QGroupBox* EncounterPage::buildTimeOfDay(TimeOfDay time, QWidget* parent) {
 
     // A click on the chosen row chooses it again, as a move to another row does.
     connect(controls.slots, &QListWidget::currentRowChanged, this,
-            [this, time](int row) { editor_.encounterChoice().chooseSlot(time, row + 1); });
+            [this, time](int row) { bench_.encounterChoice().chooseSlot(time, row + 1); });
     connect(controls.slots, &QListWidget::itemClicked, this, [this, time](QListWidgetItem* item) {
-        editor_.encounterChoice().chooseSlot(time, this->controls(time).slots->row(item) + 1);
+        bench_.encounterChoice().chooseSlot(time, this->controls(time).slots->row(item) + 1);
     });
     connect(controls.species, &QComboBox::activated, this,
-            [this, time](int index) { editor_.encounterChoice().setSpecies(time, index); });
+            [this, time](int index) { bench_.encounterChoice().setSpecies(time, index); });
     connect(controls.level, &QSpinBox::valueChanged, this,
-            [this, time](int value) { editor_.encounterChoice().setLevel(time, value); });
+            [this, time](int value) { bench_.encounterChoice().setLevel(time, value); });
     return controls.group;
 }
 
@@ -193,14 +194,14 @@ QGroupBox* EncounterPage::buildRandomizer(QWidget* parent) {
     button->setObjectName(QStringLiteral("Button1"));
     grid->addWidget(button, 4, 0, 1, 3);
     connect(button, &QPushButton::clicked, this, [this] {
-        editor_.document().randomizeEncounters(
+        bench_.document().randomizeEncounters(
             {minSpecies_->value(), maxSpecies_->value(), minLevel_->value(), maxLevel_->value()});
     });
     return randomize_;
 }
 
 void EncounterPage::showTables() {
-    const bool shown = editor_.document().hasEncounters();
+    const bool shown = bench_.document().hasEncounters();
     for (TimeControls& controls : times_)
         controls.group->setVisible(shown);
     randomize_->setVisible(shown);
@@ -214,9 +215,9 @@ void EncounterPage::showTables() {
 void EncounterPage::showSlot(TimeOfDay time, int k) {
     TimeControls& controls = this->controls(time);
     controls.slots->item(k - 1)->setText(
-        EncounterTables::rowText(editor_.document().encounterTables().slot(time, k)));
+        EncounterTables::rowText(bench_.document().encounterTables().slot(time, k)));
     // The randomizer moves the selection down the list as it fills it.
-    if (const int selected = editor_.view().selectedSlot(time);
+    if (const int selected = bench_.view().selectedSlot(time);
         selected > 0 && controls.slots->currentRow() != selected - 1) {
         const QSignalBlocker blocker(controls.slots);
         controls.slots->setCurrentRow(selected - 1);
@@ -225,12 +226,12 @@ void EncounterPage::showSlot(TimeOfDay time, int k) {
 
 void EncounterPage::showChosenSlot(TimeOfDay time) {
     TimeControls& controls = this->controls(time);
-    const int k = editor_.view().selectedSlot(time);
-    const EncounterSlot slot = editor_.document().encounterTables().slot(time, k);
+    const int k = bench_.view().selectedSlot(time);
+    const EncounterSlot slot = bench_.document().encounterTables().slot(time, k);
     const QSignalBlocker speciesBlocker(controls.species);
     controls.species->setCurrentIndex(speciesName(slot.species).isEmpty() ? -1 : slot.species - 1);
     const QSignalBlocker levelBlocker(controls.level);
-    controls.level->setValue(editor_.view().levelShown(time));
+    controls.level->setValue(bench_.view().levelShown(time));
     controls.species->setEnabled(true);
     controls.level->setEnabled(true);
 }

@@ -20,7 +20,7 @@ class EncounterPage : public QWidget {
 public:
     // With `buildNow` false the page stays empty until build() or until it is first shown: the
     // program fills it once the main window is on screen.
-    explicit EncounterPage(Workbench& editor, QWidget* parent = nullptr, bool buildNow = true);
+    explicit EncounterPage(Workbench& bench, QWidget* parent = nullptr, bool buildNow = true);
 
     // Makes the controls and shows the current tables, the first time it is called.
     void build();
@@ -43,7 +43,7 @@ private:
     void showSlot(TimeOfDay time, int k);
     void showChosenSlot(TimeOfDay time);
 
-    Workbench& editor_;
+    Workbench& bench_;
     bool built_ = false;
     QLabel* noData_ = nullptr;
     std::array<TimeControls, 3> times_;

@@ -28,9 +28,9 @@ constexpr int kTiedToFlag = 6;
 
 } // namespace
 
-EventDialog::EventDialog(Workbench& editor, EventKind kind, const QString& objectName,
+EventDialog::EventDialog(Workbench& bench, EventKind kind, const QString& objectName,
                          const QString& baseCaption, QColor left, QColor right, QWidget* owner)
-    : SecondaryWindow(objectName, baseCaption, QSize(), owner), editor_(editor), kind_(kind),
+    : SecondaryWindow(objectName, baseCaption, QSize(), owner), bench_(bench), kind_(kind),
       fields_(new QWidget(this)), baseCaption_(baseCaption), left_(left), right_(right),
       grid_(new QGridLayout(fields_)) {
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -41,11 +41,11 @@ EventDialog::EventDialog(Workbench& editor, EventKind kind, const QString& objec
     column->addWidget(fields_);
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setHorizontalSpacing(8);
-    connect(&editor_.view(), &MapViewState::eventSelected, this, [this] {
+    connect(&bench_.view(), &MapViewState::eventSelected, this, [this] {
         if (isVisible())
             load();
     });
-    connect(&editor_.document(), &MapDocument::eventTablesLoaded, this, [this] {
+    connect(&bench_.document(), &MapDocument::eventTablesLoaded, this, [this] {
         if (isVisible())
             load();
     });
@@ -67,8 +67,9 @@ QSpinBox* EventDialog::addSpin(const QString& objectName, const QString& label, 
     grid_->addWidget(caption, row, 0);
     grid_->addWidget(box, row, 1);
     spins_.append({box, index});
-    connect(box, &QSpinBox::valueChanged, this,
-            [this, index](int value) { editor_.document().setEventByte(editor_.view().selectedEvent(), kind_, index, value); });
+    connect(box, &QSpinBox::valueChanged, this, [this, index](int value) {
+        bench_.document().setEventByte(bench_.view().selectedEvent(), kind_, index, value);
+    });
     return box;
 }
 
@@ -81,8 +82,8 @@ void EventDialog::finishLayout(QSize clientSize) {
 }
 
 void EventDialog::load() {
-    const EventRef selected = editor_.view().selectedEvent();
-    const bool exists = selected.kind == kind_ && editor_.document().eventTables().exists(selected);
+    const EventRef selected = bench_.view().selectedEvent();
+    const bool exists = selected.kind == kind_ && bench_.document().eventTables().exists(selected);
     setWindowTitle(exists ? baseCaption_ + QString::number(selected.number) + u':'
                           : baseCaption_ + QStringLiteral(" (none selected)"));
     fields_->setEnabled(exists);
@@ -90,7 +91,7 @@ void EventDialog::load() {
         return;
     for (const Spin& spin : spins_) {
         const QSignalBlocker blocker(spin.box);
-        spin.box->setValue(editor_.document().eventTables().byte(selected, spin.index));
+        spin.box->setValue(bench_.document().eventTables().byte(selected, spin.index));
     }
     loadFields();
 }
@@ -106,8 +107,8 @@ void EventDialog::paintEvent(QPaintEvent*) {
     fillGradient(painter, 0, 0, width(), height(), left_, right_, 0);
 }
 
-WarpDialog::WarpDialog(Workbench& editor, QWidget* owner)
-    : EventDialog(editor, EventKind::Warp, QStringLiteral("WarpForm"), QStringLiteral("Warp"),
+WarpDialog::WarpDialog(Workbench& bench, QWidget* owner)
+    : EventDialog(bench, EventKind::Warp, QStringLiteral("WarpForm"), QStringLiteral("Warp"),
                   QColor(0, 0, 255), QColor(255, 0, 255), owner) {
     QSpinBox* warpTo = addSpin(QStringLiteral("WarpToSpin"), QStringLiteral("Warp To:"), 2, true);
     QSpinBox* map = addSpin(QStringLiteral("MapSpin"), QStringLiteral("Map:"), 4, false);
@@ -119,26 +120,28 @@ WarpDialog::WarpDialog(Workbench& editor, QWidget* owner)
 
 void WarpDialog::loadFields() {}
 
-SignpostDialog::SignpostDialog(Workbench& editor, QWidget* owner)
-    : EventDialog(editor, EventKind::Signpost, QStringLiteral("SingpostForm"),
+SignpostDialog::SignpostDialog(Workbench& bench, QWidget* owner)
+    : EventDialog(bench, EventKind::Signpost, QStringLiteral("SingpostForm"),
                   QStringLiteral("Singpost"), QColor(255, 0, 0), QColor(255, 255, 0), owner),
       hidden_(new QCheckBox(QStringLiteral("Hidden Item"), fields_)) {
     addSpin(QStringLiteral("TextBlockSpin"), QStringLiteral("Text Block:"), 3, false);
     addSpin(QStringLiteral("TextBankSpin"), QStringLiteral("Text Bank:"), 4, false);
     hidden_->setObjectName(QStringLiteral("HiddenCheck"));
     addRow(hidden_);
-    connect(hidden_, &QCheckBox::clicked, this,
-            [this](bool ticked) { editor_.document().setSignpostHiddenItem(editor_.view().selectedEvent(), ticked); });
+    connect(hidden_, &QCheckBox::clicked, this, [this](bool ticked) {
+        bench_.document().setSignpostHiddenItem(bench_.view().selectedEvent(), ticked);
+    });
     finishLayout(QSize(216, 69));
 }
 
 void SignpostDialog::loadFields() {
     // Any kind but 0 shows as a hidden item; only a click stores 7 or 0.
-    hidden_->setChecked(editor_.document().eventTables().byte(editor_.view().selectedEvent(), kSignpostKindByte) != 0);
+    hidden_->setChecked(bench_.document().eventTables().byte(bench_.view().selectedEvent(),
+                                                             kSignpostKindByte) != 0);
 }
 
-PersonDialog::PersonDialog(Workbench& editor, QWidget* owner)
-    : EventDialog(editor, EventKind::Person, QStringLiteral("PeopleForm"), QStringLiteral("People"),
+PersonDialog::PersonDialog(Workbench& bench, QWidget* owner)
+    : EventDialog(bench, EventKind::Person, QStringLiteral("PeopleForm"), QStringLiteral("People"),
                   QColor(255, 255, 0), QColor(0, 255, 255), owner),
       hidden_(new QCheckBox(QStringLiteral("Hidden"), fields_)), when_(new QComboBox(fields_)) {
     addSpin(QStringLiteral("PictureSpin"), QStringLiteral("Picture Number:"), 0, true);
@@ -159,17 +162,18 @@ PersonDialog::PersonDialog(Workbench& editor, QWidget* owner)
     addSpin(QStringLiteral("Unk1Spin"), QStringLiteral("Unknown1:"), 5, true);
     addSpin(QStringLiteral("Unk2Spin"), QStringLiteral("Unknown2:"), 6, true);
     addSpin(QStringLiteral("Unk3Spin"), QStringLiteral("Unknown3:"), 8, true);
-    setFlagDescriptions(editor.session().config().flagDescriptions());
-    connect(&editor.session(), &RomSession::dataFolderChanged, this,
-            [this] { setFlagDescriptions(editor_.session().config().flagDescriptions()); });
+    setFlagDescriptions(bench.session().config().flagDescriptions());
+    connect(&bench.session(), &RomSession::dataFolderChanged, this,
+            [this] { setFlagDescriptions(bench_.session().config().flagDescriptions()); });
 
     connect(hidden_, &QCheckBox::clicked, this, [this](bool ticked) {
-        editor_.document().setPersonHidden(editor_.view().selectedEvent(), ticked,
-                                            when_->currentIndex());
+        bench_.document().setPersonHidden(bench_.view().selectedEvent(), ticked,
+                                          when_->currentIndex());
         when_->setEnabled(ticked);
     });
-    connect(when_, &QComboBox::activated, this,
-            [this](int index) { editor_.document().setPersonFlag(editor_.view().selectedEvent(), index); });
+    connect(when_, &QComboBox::activated, this, [this](int index) {
+        bench_.document().setPersonFlag(bench_.view().selectedEvent(), index);
+    });
     finishLayout(QSize(193, 383));
 }
 
@@ -189,21 +193,22 @@ QStringList PersonDialog::flagDescriptions() const {
 }
 
 void PersonDialog::loadFields() {
-    const EventRef person = editor_.view().selectedEvent();
-    const bool tied = editor_.document().eventTables().byte(person, kPersonFlagUseByte) == kTiedToFlag;
+    const EventRef person = bench_.view().selectedEvent();
+    const bool tied =
+        bench_.document().eventTables().byte(person, kPersonFlagUseByte) == kTiedToFlag;
     hidden_->setChecked(tied);
     when_->setEnabled(tied);
     // An untied person leaves the list showing what it showed before.
     if (tied) {
         const QSignalBlocker blocker(when_);
-        when_->setCurrentIndex(editor_.document().eventTables().byte(person, kPersonFlagByte));
+        when_->setCurrentIndex(bench_.document().eventTables().byte(person, kPersonFlagByte));
     }
 }
 
-EventBuilderWindow::EventBuilderWindow(Workbench& editor, QWidget* owner)
+EventBuilderWindow::EventBuilderWindow(Workbench& bench, QWidget* owner)
     : SecondaryWindow(QStringLiteral("EventBuilder"), QStringLiteral("Build Events"), QSize(),
                       owner),
-      editor_(editor) {
+      bench_(bench) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
 
@@ -241,8 +246,9 @@ EventBuilderWindow::EventBuilderWindow(Workbench& editor, QWidget* owner)
     auto* button = new QPushButton(QStringLiteral("Re-Build Events"), this);
     button->setObjectName(QStringLiteral("Button1"));
     column->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this] { editor_.session().rebuildEvents(counts()); });
-    connect(&editor_.session(), &RomSession::eventsRebuilt, this, &QWidget::close);
+    connect(button, &QPushButton::clicked, this,
+            [this] { bench_.session().rebuildEvents(counts()); });
+    connect(&bench_.session(), &RomSession::eventsRebuilt, this, &QWidget::close);
     setFixedSize(QSize(188, 216).expandedTo(sizeHint()));
 }
 
@@ -260,7 +266,7 @@ void EventBuilderWindow::showEvent(QShowEvent* event) {
         SecondaryWindow::showEvent(event);
         return;
     }
-    const EventLocation& location = editor_.document().eventTables().location();
+    const EventLocation& location = bench_.document().eventTables().location();
     warps_->setValue(location.warpCount);
     signposts_->setValue(location.signpostCount);
     people_->setValue(location.personCount);

@@ -21,7 +21,7 @@ namespace tarnwick {
 class EventDialog : public SecondaryWindow {
     Q_OBJECT
 public:
-    EventDialog(Workbench& editor, EventKind kind, const QString& objectName,
+    EventDialog(Workbench& bench, EventKind kind, const QString& objectName,
                 const QString& baseCaption, QColor left, QColor right, QWidget* owner);
 
     EventKind kind() const { return kind_; }
@@ -41,7 +41,7 @@ protected:
     // Sets the controls from the existing selected record.
     virtual void loadFields() = 0;
 
-    Workbench& editor_;
+    Workbench& bench_;
     const EventKind kind_;
     QWidget* fields_;
 
@@ -62,7 +62,7 @@ private:
 class WarpDialog : public EventDialog {
     Q_OBJECT
 public:
-    WarpDialog(Workbench& editor, QWidget* owner);
+    WarpDialog(Workbench& bench, QWidget* owner);
 
 protected:
     void loadFields() override;
@@ -72,7 +72,7 @@ protected:
 class SignpostDialog : public EventDialog {
     Q_OBJECT
 public:
-    SignpostDialog(Workbench& editor, QWidget* owner);
+    SignpostDialog(Workbench& bench, QWidget* owner);
 
 protected:
     void loadFields() override;
@@ -86,7 +86,7 @@ private:
 class PersonDialog : public EventDialog {
     Q_OBJECT
 public:
-    PersonDialog(Workbench& editor, QWidget* owner);
+    PersonDialog(Workbench& bench, QWidget* owner);
 
     // Replaces the 256 items of the flag list.
     void setFlagDescriptions(const QStringList& descriptions);
@@ -104,7 +104,7 @@ private:
 class EventBuilderWindow : public SecondaryWindow {
     Q_OBJECT
 public:
-    EventBuilderWindow(Workbench& editor, QWidget* owner);
+    EventBuilderWindow(Workbench& bench, QWidget* owner);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -113,7 +113,7 @@ private:
     EventCounts counts() const;
     void showBytesNeeded();
 
-    Workbench& editor_;
+    Workbench& bench_;
     QSpinBox* warps_;
     QSpinBox* signposts_;
     QSpinBox* people_;

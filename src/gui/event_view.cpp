@@ -8,15 +8,15 @@
 
 namespace tarnwick {
 
-EventView::EventView(Workbench& editor, QWidget* parent)
-    : PictureView(editor, QStringLiteral("EventBox"), parent) {
+EventView::EventView(Workbench& bench, QWidget* parent)
+    : PictureView(bench, QStringLiteral("EventBox"), parent) {
     setAccessibleName(QStringLiteral("Event view"));
     setFocusPolicy(Qt::StrongFocus);
-    connect(&editor_.view(), &MapViewState::eventCursorChanged, this, qOverload<>(&QWidget::update));
-    connect(&editor_.pictures(), &MapPictures::eventPictureChanged, this, [this] {
+    connect(&bench_.view(), &MapViewState::eventCursorChanged, this, qOverload<>(&QWidget::update));
+    connect(&bench_.pictures(), &MapPictures::eventPictureChanged, this, [this] {
         // A hidden view takes the picture when it is shown: asking for it draws it.
         if (isVisible())
-            showPicture(editor_.pictures().eventPicture().rect());
+            showPicture(bench_.pictures().eventPicture().rect());
         else
             pictureChanged_ = true;
     });
@@ -26,38 +26,38 @@ void EventView::showEvent(QShowEvent* event) {
     PictureView::showEvent(event);
     if (pictureChanged_) {
         pictureChanged_ = false;
-        showPicture(editor_.pictures().eventPicture().rect());
+        showPicture(bench_.pictures().eventPicture().rect());
     }
 }
 
 void EventView::mouseMoveEvent(QMouseEvent* event) {
-    editor_.eventInput().mouseMove(picturePoint(event));
+    bench_.eventInput().mouseMove(picturePoint(event));
 }
 
 void EventView::mousePressEvent(QMouseEvent* event) {
-    editor_.eventInput().mousePress(picturePoint(event), buttonTrigger(event->button()),
-                                    event->modifiers());
+    bench_.eventInput().mousePress(picturePoint(event), buttonTrigger(event->button()),
+                                   event->modifiers());
 }
 
 // The view keeps the mouse from the press on, so the release ends the drag wherever it happens.
 void EventView::mouseReleaseEvent(QMouseEvent*) {
-    editor_.eventInput().mouseRelease();
+    bench_.eventInput().mouseRelease();
 }
 
 void EventView::keyPressEvent(QKeyEvent* event) {
     const std::optional<QPoint> step = arrowStep(event);
     const std::optional<InputTrigger> key =
-        step ? InputTrigger::Arrow
+        step                            ? InputTrigger::Arrow
         : event->key() == Qt::Key_Space ? InputTrigger::Space
         : event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
             ? std::optional(InputTrigger::Enter)
             : std::nullopt;
-    if (!key || !editor_.eventInput().key(*key, event->modifiers(), step.value_or(QPoint()))) {
+    if (!key || !bench_.eventInput().key(*key, event->modifiers(), step.value_or(QPoint()))) {
         PictureView::keyPressEvent(event);
         return;
     }
     constexpr int kStep = EventPicture::kCellPixels;
-    keepInSight(QRect(editor_.view().eventCursor() * kStep, QSize(kStep, kStep)));
+    keepInSight(QRect(bench_.view().eventCursor() * kStep, QSize(kStep, kStep)));
     update();
 }
 
@@ -73,10 +73,10 @@ void EventView::focusOutEvent(QFocusEvent* event) {
 
 void EventView::paintOverlays(QPainter& painter) {
     // The step cursor shows while the view has the keyboard, once a key was used on it.
-    if (!hasFocus() || !editor_.view().eventCursorShown())
+    if (!hasFocus() || !bench_.view().eventCursorShown())
         return;
     constexpr int kStep = EventPicture::kCellPixels;
-    const QRect step = cellsInView(QRect(editor_.view().eventCursor(), QSize(1, 1)), kStep, scale());
+    const QRect step = cellsInView(QRect(bench_.view().eventCursor(), QSize(1, 1)), kStep, scale());
     painter.setPen(QPen(QColor(255, 255, 0), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(step.adjusted(1, 1, -1, -1));

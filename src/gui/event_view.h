@@ -8,10 +8,10 @@ namespace tarnwick {
 class EventView : public PictureView {
     Q_OBJECT
 public:
-    explicit EventView(Workbench& editor, QWidget* parent = nullptr);
+    explicit EventView(Workbench& bench, QWidget* parent = nullptr);
 
 protected:
-    const QImage& picture() const override { return editor_.pictures().eventPicture(); }
+    const QImage& picture() const override { return bench_.pictures().eventPicture(); }
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -3,9 +3,9 @@
 #include "gui/accessibility.h"
 
 #include "core/config/hints.h"
+#include "core/pictures/picture_export.h"
 #include "core/rom/native_file_name.h"
 #include "core/rom/patches.h"
-#include "core/pictures/picture_export.h"
 #include "core/session/help_commands.h"
 #include "core/view/view_drawing.h"
 #include "gui/encounter_page.h"
@@ -43,7 +43,7 @@ constexpr int kStatusPanel1Width = 50;
 
 } // namespace
 
-MainWindow::MainWindow(Workbench& editor, QWidget* parent) : QMainWindow(parent), editor_(editor) {
+MainWindow::MainWindow(Workbench& bench, QWidget* parent) : QMainWindow(parent), bench_(bench) {
     setObjectName(QStringLiteral("MainForm"));
     // "[*]": Qt's modified marker, shown as "*" while there is unsaved work.
     setWindowTitle(QStringLiteral("Tarnwick[*]"));
@@ -55,17 +55,18 @@ MainWindow::MainWindow(Workbench& editor, QWidget* parent) : QMainWindow(parent)
     buildStatusBar();
     fillCategories();
 
-    connect(&editor_.status(), &StatusLine::changed, statusPanel0_, [this](const QString& text) {
+    connect(&bench_.status(), &StatusLine::changed, statusPanel0_, [this](const QString& text) {
         statusPanel0_->setText(text);
         // A text longer than the panel can show is read whole in the tip.
         statusPanel0_->setToolTip(text);
     });
-    connect(&editor_.session(), &RomSession::unsavedWorkChanged, this, &QWidget::setWindowModified);
-    connect(&editor_.session(), &RomSession::romLoaded, this, &MainWindow::onRomLoaded);
-    connect(&editor_.session(), &RomSession::startMenuOptionsChanged, this, &MainWindow::showStartMenuOptions);
-    connect(&editor_.session(), &RomSession::gridChanged, menuAction(QStringLiteral("Grid1")),
+    connect(&bench_.session(), &RomSession::unsavedWorkChanged, this, &QWidget::setWindowModified);
+    connect(&bench_.session(), &RomSession::romLoaded, this, &MainWindow::onRomLoaded);
+    connect(&bench_.session(), &RomSession::startMenuOptionsChanged, this,
+            &MainWindow::showStartMenuOptions);
+    connect(&bench_.session(), &RomSession::gridChanged, menuAction(QStringLiteral("Grid1")),
             &QAction::setChecked);
-    connect(&editor_.session(), &RomSession::mapChosen, this,
+    connect(&bench_.session(), &RomSession::mapChosen, this,
             [this](const QString& caption, const QString& hint, bool eventViewHint) {
                 setWindowTitle(caption + QStringLiteral("[*]"));
                 showCurrentMapInLists();
@@ -73,7 +74,7 @@ MainWindow::MainWindow(Workbench& editor, QWidget* parent) : QMainWindow(parent)
                 if (eventViewHint)
                     eventView_->setStatusTip(hint);
             });
-    connect(&editor_.session(), &RomSession::mapTried, this, [this](const QString& name) {
+    connect(&bench_.session(), &RomSession::mapTried, this, [this](const QString& name) {
         const QSignalBlocker blocker(subBox_);
         subBox_->setCurrentIndex(-1);
         subBox_->setPlaceholderText(name);
@@ -95,24 +96,25 @@ MainWindow::MainWindow(Workbench& editor, QWidget* parent) : QMainWindow(parent)
         });
         connect(source, &Sender::progressFinished, progress_, &QWidget::hide);
     };
-    followProgress(&editor_.pictures());
-    followProgress(&editor_.session());
-    connect(&editor_.pictures(), &MapPictures::paletteChanged, this, [this] {
+    followProgress(&bench_.pictures());
+    followProgress(&bench_.session());
+    connect(&bench_.pictures(), &MapPictures::paletteChanged, this, [this] {
         menuAction(QStringLiteral("SaveMapPic1"))->setEnabled(true);
         menuAction(QStringLiteral("SaveTilesetPic1"))->setEnabled(true);
     });
-    connect(&editor_.view(), &MapViewState::paletteScrollRequested, this, [this](int y) {
+    connect(&bench_.view(), &MapViewState::paletteScrollRequested, this, [this](int y) {
         paletteScroll_->verticalScrollBar()->setValue(PaletteLayout::rowOf(y, palette_->columns()));
     });
     // "Fit Map" follows the size of the map.
-    connect(&editor_.pictures(), &MapPictures::mapPictureChanged, this, [this](const QRect& area) {
-        if (area == editor_.pictures().mapPicture().rect())
+    connect(&bench_.pictures(), &MapPictures::mapPictureChanged, this, [this](const QRect& area) {
+        if (area == bench_.pictures().mapPicture().rect())
             fitMapToView();
     });
-    connect(&editor_.document(), &MapDocument::eventTablesLoaded, this, &MainWindow::showEventTables);
+    connect(&bench_.document(), &MapDocument::eventTablesLoaded, this,
+            &MainWindow::showEventTables);
     connect(mainBox_, &QComboBox::activated, this, &MainWindow::categoryChosen);
     connect(subBox_, &QComboBox::activated, this, &MainWindow::mapChosen);
-    connect(&editor_.session(), &RomSession::dataFolderChanged, this, [this] {
+    connect(&bench_.session(), &RomSession::dataFolderChanged, this, [this] {
         // Another catalogue: nothing is chosen and no map is shown.
         fillCategories();
         const QSignalBlocker blocker(subBox_);
@@ -128,36 +130,39 @@ void MainWindow::categoryChosen() {
     subBox_->setEnabled(true);
     const QSignalBlocker blocker(subBox_);
     subBox_->clear();
-    subBox_->addItems(editor_.session().categoryMaps(mainBox_->currentText()));
+    subBox_->addItems(bench_.session().categoryMaps(mainBox_->currentText()));
     subBox_->setCurrentIndex(-1);
     subBox_->setPlaceholderText(QString());
 }
 
 void MainWindow::mapChosen() {
-    if (editor_.session().chooseMap(subBox_->currentText()))
+    if (bench_.session().chooseMap(subBox_->currentText()))
         return;
     // A refused map stays unchosen: the list goes back to the map that is still current.
     const QSignalBlocker blocker(subBox_);
-    subBox_->setCurrentIndex(editor_.document().hasMap() ? subBox_->findText(editor_.document().map().name) : -1);
-    subBox_->setPlaceholderText(
-        editor_.document().hasMap() && subBox_->currentIndex() < 0 ? editor_.document().map().name : QString());
+    subBox_->setCurrentIndex(
+        bench_.document().hasMap() ? subBox_->findText(bench_.document().map().name) : -1);
+    subBox_->setPlaceholderText(bench_.document().hasMap() && subBox_->currentIndex() < 0
+                                    ? bench_.document().map().name
+                                    : QString());
 }
 
 void MainWindow::fillRecentRoms() {
     recentRoms_->clear();
-    const QStringList roms = editor_.session().romFolders().recentRoms();
+    const QStringList roms = bench_.session().romFolders().recentRoms();
     for (qsizetype i = 0; i < roms.size(); ++i) {
         QAction* item = recentRoms_->addAction(
             QStringLiteral("&%1 %2").arg(i + 1).arg(displayFileName(roms[i])));
         const QString path = roms[i];
-        connect(item, &QAction::triggered, &editor_, [this, path] { editor_.session().openRecentRom(path); });
+        connect(item, &QAction::triggered, &bench_,
+                [this, path] { bench_.session().openRecentRom(path); });
     }
     recentRoms_->addSeparator();
     QAction* clear = recentRoms_->addAction(QStringLiteral("Clear Recent"));
     clear->setObjectName(QStringLiteral("ClearRecent1"));
     clear->setEnabled(!roms.isEmpty());
     connect(clear, &QAction::triggered, this, [this] {
-        editor_.session().romFolders().clearRecentRoms();
+        bench_.session().romFolders().clearRecentRoms();
         fillRecentRoms();
     });
     giveMnemonics(recentRoms_);
@@ -165,10 +170,10 @@ void MainWindow::fillRecentRoms() {
 
 void MainWindow::showCurrentMapInLists() {
     // A map the editor made current itself (a restored journal) shows in the two lists too.
-    if (!editor_.document().hasMap() || subBox_->currentText() == editor_.document().map().name)
+    if (!bench_.document().hasMap() || subBox_->currentText() == bench_.document().map().name)
         return;
     const std::optional<Config::MapPlace> place =
-        editor_.session().config().findMap(editor_.document().map().name);
+        bench_.session().config().findMap(bench_.document().map().name);
     if (!place)
         return;
     {
@@ -185,34 +190,35 @@ void MainWindow::buildHiddenPages() {
 }
 
 bool MainWindow::openMap(const QString& name) {
-    const std::optional<Config::MapPlace> place = editor_.session().config().findMap(name);
+    const std::optional<Config::MapPlace> place = bench_.session().config().findMap(name);
     if (!place)
         return false;
     mainBox_->setCurrentIndex(mainBox_->findText(place->category, Qt::MatchExactly));
     categoryChosen();
     subBox_->setCurrentIndex(subBox_->findText(place->map, Qt::MatchExactly));
     mapChosen();
-    return editor_.document().hasMap() && editor_.document().map().name == place->map;
+    return bench_.document().hasMap() && bench_.document().map().name == place->map;
 }
 
 void MainWindow::showEventTables() {
-    eventScroll_->setVisible(editor_.document().eventTables().hasTables());
-    sorryLabel_->setVisible(!editor_.document().eventTables().hasTables());
-    menuAction(QStringLiteral("ReBuildEvents1"))->setEnabled(editor_.document().eventTables().canRebuild());
+    eventScroll_->setVisible(bench_.document().eventTables().hasTables());
+    sorryLabel_->setVisible(!bench_.document().eventTables().hasTables());
+    menuAction(QStringLiteral("ReBuildEvents1"))
+        ->setEnabled(bench_.document().eventTables().canRebuild());
 }
 
 void MainWindow::freeMemory() {
     hide();
-    const int bytes = editor_.pictures().releaseBlockImages();
+    const int bytes = bench_.pictures().releaseBlockImages();
     show();
-    reportFreedMemory(editor_.session().prompter(), bytes);
+    reportFreedMemory(bench_.session().prompter(), bytes);
 }
 
 QAction* MainWindow::historyAction(QMenu* menu, const QString& prefix, bool undo) {
     // As QUndoStack's own actions show the step ("Undo Paint"), but through the workbench, which
     // ends an open stroke or drag first.
     auto* action = new QAction(prefix, menu);
-    const QUndoStack& history = editor_.document().history();
+    const QUndoStack& history = bench_.document().history();
     const auto show = [action, prefix, &history, undo] {
         const QString step = undo ? history.undoText() : history.redoText();
         action->setText(step.isEmpty() ? prefix : prefix + QLatin1Char(' ') + step);
@@ -225,9 +231,9 @@ QAction* MainWindow::historyAction(QMenu* menu, const QString& prefix, bool undo
             show);
     connect(action, &QAction::triggered, this, [this, undo] {
         if (undo)
-            editor_.undo();
+            bench_.undo();
         else
-            editor_.redo();
+            bench_.redo();
     });
     return action;
 }
@@ -243,26 +249,26 @@ void MainWindow::buildMenu() {
     file->setObjectName(QStringLiteral("File1"));
     QAction* loadRom = addItem(file, QStringLiteral("Load Rom..."), QStringLiteral("LoadRom1"));
     loadRom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(loadRom, &QAction::triggered, &editor_, [this] { editor_.session().loadRom(); });
+    connect(loadRom, &QAction::triggered, &bench_, [this] { bench_.session().loadRom(); });
     QAction* saveRom = addItem(file, QStringLiteral("Save Rom"), QStringLiteral("SaveRom1"));
     saveRom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(saveRom, &QAction::triggered, &editor_, [this] { editor_.session().saveRom(); });
+    connect(saveRom, &QAction::triggered, &bench_, [this] { bench_.session().saveRom(); });
     QAction* saveRomAs =
         addItem(file, QStringLiteral("Save Rom As..."), QStringLiteral("SaveRomAs1"));
     saveRomAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    connect(saveRomAs, &QAction::triggered, &editor_, [this] { editor_.session().saveRomAs(); });
+    connect(saveRomAs, &QAction::triggered, &bench_, [this] { bench_.session().saveRomAs(); });
     // The ROM files loaded last, newest first.
     recentRoms_ = file->addMenu(QStringLiteral("Recent Roms"));
     recentRoms_->setObjectName(QStringLiteral("RecentRoms1Menu"));
     recentRoms_->menuAction()->setObjectName(QStringLiteral("RecentRoms1"));
     connect(recentRoms_, &QMenu::aboutToShow, this, &MainWindow::fillRecentRoms);
-    connect(&editor_.session(), &RomSession::recentRomsChanged, this, &MainWindow::fillRecentRoms);
+    connect(&bench_.session(), &RomSession::recentRomsChanged, this, &MainWindow::fillRecentRoms);
     fillRecentRoms();
     file->addSeparator();
     connect(addItem(file, QStringLiteral("Load Map..."), QStringLiteral("LoadMap1")),
-            &QAction::triggered, &editor_, [this] { editor_.document().loadMapFile(); });
+            &QAction::triggered, &bench_, [this] { bench_.document().loadMapFile(); });
     connect(addItem(file, QStringLiteral("Save Map..."), QStringLiteral("SaveMap1")),
-            &QAction::triggered, &editor_, [this] { editor_.document().saveMapFile(); });
+            &QAction::triggered, &bench_, [this] { bench_.document().saveMapFile(); });
     file->addSeparator();
     QAction* exit = addItem(file, QStringLiteral("Exit"), QStringLiteral("Exit1"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -291,19 +297,19 @@ void MainWindow::buildMenu() {
     copy->setShortcut(QKeySequence::Copy);
     copy->setStatusTip(QStringLiteral("Copies the cells selected by Alt+drag"));
     connect(copy, &QAction::triggered, this, [this] {
-        if (const std::optional<QString> text = editor_.mapInput().copyCells())
+        if (const std::optional<QString> text = bench_.mapInput().copyCells())
             QGuiApplication::clipboard()->setText(*text);
     });
     QAction* paste =
         addItem(editMenu, QStringLiteral("Paste Cells"), QStringLiteral("PasteCells1"));
     paste->setShortcut(QKeySequence::Paste);
     connect(paste, &QAction::triggered, this,
-            [this] { editor_.mapInput().startPaste(QGuiApplication::clipboard()->text()); });
+            [this] { bench_.mapInput().startPaste(QGuiApplication::clipboard()->text()); });
     // Escape puts away floating cells or the selection.
     QAction* cancel = new QAction(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("CancelCellTool1"));
     cancel->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(cancel, &QAction::triggered, &editor_, [this] { editor_.mapInput().cancel(); });
+    connect(cancel, &QAction::triggered, &bench_, [this] { bench_.mapInput().cancel(); });
     addAction(cancel);
 
     buildViewMenu();
@@ -313,16 +319,16 @@ void MainWindow::buildMenu() {
     QAction* grid = addItem(settings, QStringLiteral("Grid"), QStringLiteral("Grid1"));
     grid->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     grid->setCheckable(true);
-    grid->setChecked(editor_.session().grid());
+    grid->setChecked(bench_.session().grid());
     // The check mark follows the editor's setting, not the click itself.
-    connect(grid, &QAction::triggered, &editor_, [this, grid] {
-        grid->setChecked(editor_.session().grid());
-        editor_.session().toggleGrid();
+    connect(grid, &QAction::triggered, &bench_, [this, grid] {
+        grid->setChecked(bench_.session().grid());
+        bench_.session().toggleGrid();
     });
 
     settings->addSeparator();
     connect(addItem(settings, QStringLiteral("Emulator..."), QStringLiteral("Emulator1")),
-            &QAction::triggered, &editor_, [this] { editor_.playTest().chooseEmulator(); });
+            &QAction::triggered, &bench_, [this] { bench_.playTest().chooseEmulator(); });
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
@@ -331,19 +337,19 @@ void MainWindow::buildMenu() {
     QAction* mapPicture =
         addItem(tools, QStringLiteral("Save Map Pic..."), QStringLiteral("SaveMapPic1"));
     mapPicture->setEnabled(false);
-    connect(mapPicture, &QAction::triggered, &editor_, [this] {
-        saveMapPicture(editor_.session().prompter(), editor_.document(), editor_.pictures());
+    connect(mapPicture, &QAction::triggered, &bench_, [this] {
+        saveMapPicture(bench_.session().prompter(), bench_.document(), bench_.pictures());
     });
     QAction* tilesetPicture =
         addItem(tools, QStringLiteral("Save Tileset Pic..."), QStringLiteral("SaveTilesetPic1"));
     tilesetPicture->setEnabled(false);
-    connect(tilesetPicture, &QAction::triggered, &editor_,
-            [this] { saveTilesetPicture(editor_.session().prompter(), editor_.pictures()); });
+    connect(tilesetPicture, &QAction::triggered, &bench_,
+            [this] { saveTilesetPicture(bench_.session().prompter(), bench_.pictures()); });
     tools->addSeparator();
     QAction* marts = addItem(tools, QStringLiteral("Make All Marts Free..."),
                              QStringLiteral("MakeAllMartsFree1"));
     marts->setEnabled(false);
-    connect(marts, &QAction::triggered, &editor_, [this] { editor_.session().makeAllMartsFree(); });
+    connect(marts, &QAction::triggered, &bench_, [this] { bench_.session().makeAllMartsFree(); });
     QAction* rebuild =
         addItem(tools, QStringLiteral("Re-Build Events..."), QStringLiteral("ReBuildEvents1"));
     rebuild->setEnabled(false);
@@ -361,8 +367,8 @@ void MainWindow::buildMenu() {
         item->setCheckable(true);
         item->setData(kStartMenuEntries[i].offset);
         const int entry = static_cast<int>(i);
-        connect(item, &QAction::triggered, &editor_,
-                [this, entry] { editor_.session().toggleStartMenuOption(entry); });
+        connect(item, &QAction::triggered, &bench_,
+                [this, entry] { bench_.session().toggleStartMenuOption(entry); });
         startMenuItems_[i] = item;
     }
 
@@ -373,7 +379,7 @@ void MainWindow::buildMenu() {
     play->setShortcut(QKeySequence(Qt::Key_F5));
     play->setStatusTip(QStringLiteral("Runs a copy of the ROM as saved now in the emulator, a new "
                                       "game starting on this map"));
-    connect(play, &QAction::triggered, &editor_, [this] { editor_.playTest().run(); });
+    connect(play, &QAction::triggered, &bench_, [this] { bench_.playTest().run(); });
     tools->addSeparator();
     connect(addItem(tools, QStringLiteral("Free Memory"), QStringLiteral("FreeMemory1")),
             &QAction::triggered, this, &MainWindow::freeMemory);
@@ -382,17 +388,18 @@ void MainWindow::buildMenu() {
     QAction* generate = addItem(tools, QStringLiteral("Generate Configuration from Rom..."),
                                 QStringLiteral("GenerateConfiguration1"));
     generate->setEnabled(false);
-    connect(generate, &QAction::triggered, &editor_, [this] { editor_.session().generateConfiguration(); });
+    connect(generate, &QAction::triggered, &bench_,
+            [this] { bench_.session().generateConfiguration(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     QAction* readMe = addItem(help, QStringLiteral("Read Me..."), QStringLiteral("ReadMe1"));
     readMe->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(readMe, &QAction::triggered, &editor_, [this] {
-        openReadMe(editor_.session().prompter(), editor_.session().config(), editor_.userGuide());
+    connect(readMe, &QAction::triggered, &bench_, [this] {
+        openReadMe(bench_.session().prompter(), bench_.session().config(), bench_.userGuide());
     });
     connect(addItem(help, QStringLiteral("About..."), QStringLiteral("About1")),
-            &QAction::triggered, &editor_, [this] { showAbout(editor_.session().prompter()); });
+            &QAction::triggered, &bench_, [this] { showAbout(bench_.session().prompter()); });
     // Alt+letter on every menu and item; the window's controls keep clear of the titles' letters.
     menuLetters_ = giveMnemonics(menuBar());
 }
@@ -414,7 +421,7 @@ void MainWindow::buildViewMenu() {
     fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_9));
     fit->setCheckable(true);
     connect(fit, &QAction::triggered, this, [this] {
-        editor_.view().zoom().fitMap();
+        bench_.view().zoom().fitMap();
         fitMapToView();
     });
     view->addSeparator();
@@ -427,17 +434,17 @@ void MainWindow::buildViewMenu() {
         step->setActionGroup(steps);
         connect(step, &QAction::triggered, this, [this, percent] {
             zoomShownView(nullptr);
-            editor_.view().zoom().setPercent(percent);
+            bench_.view().zoom().setPercent(percent);
         });
     }
     const auto showZoom = [this, fit, steps] {
-        const ViewZoom& zoom = editor_.view().zoom();
+        const ViewZoom& zoom = bench_.view().zoom();
         fit->setChecked(zoom.fitsMap());
         for (QAction* step : steps->actions())
             step->setChecked(!zoom.fitsMap() &&
                              step->objectName() == QStringLiteral("Zoom%1").arg(zoom.percent()));
     };
-    connect(&editor_.view().zoom(), &ViewZoom::changed, this, showZoom);
+    connect(&bench_.view().zoom(), &ViewZoom::changed, this, showZoom);
     showZoom();
 }
 
@@ -446,11 +453,12 @@ void MainWindow::zoomShownView(void (ViewZoom::*step)()) {
     if (!step)
         return;
     const QPoint centre(area->viewport()->width() / 2, area->viewport()->height() / 2);
-    area->zoomAbout(centre, [this, step] { (editor_.view().zoom().*step)(); });
+    area->zoomAbout(centre, [this, step] { (bench_.view().zoom().*step)(); });
 }
 
 void MainWindow::fitMapToView() {
-    editor_.view().zoom().fitTo(editor_.pictures().mapPicture().size(), mapScroll_->maximumViewportSize());
+    bench_.view().zoom().fitTo(bench_.pictures().mapPicture().size(),
+                               mapScroll_->maximumViewportSize());
 }
 
 bool MainWindow::eventFilter(QObject* object, QEvent* event) {
@@ -472,21 +480,21 @@ const QString kZoomKey = QStringLiteral("View/Zoom");
 } // namespace
 
 void MainWindow::restoreSettings() {
-    RomFolders& settings = editor_.session().romFolders();
+    RomFolders& settings = bench_.session().romFolders();
     const QByteArray geometry = settings.setting(kGeometryKey).toByteArray();
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     const QByteArray splitter = settings.setting(kSplitterKey).toByteArray();
     if (!splitter.isEmpty())
         mapSplitter_->restoreState(splitter);
-    editor_.view().zoom().restore(settings.setting(kZoomKey).toString());
+    bench_.view().zoom().restore(settings.setting(kZoomKey).toString());
 }
 
 void MainWindow::saveSettings() {
-    RomFolders& settings = editor_.session().romFolders();
+    RomFolders& settings = bench_.session().romFolders();
     settings.setSetting(kGeometryKey, saveGeometry());
     settings.setSetting(kSplitterKey, mapSplitter_->saveState());
-    settings.setSetting(kZoomKey, editor_.view().zoom().settingText());
+    settings.setSetting(kZoomKey, bench_.view().zoom().settingText());
 }
 
 void MainWindow::buildPages() {
@@ -528,9 +536,9 @@ void MainWindow::buildPages() {
     mapSplitter_->setObjectName(QStringLiteral("MapSplitter"));
     mapSplitter_->setHandleWidth(0);
     mapSplitter_->setChildrenCollapsible(false);
-    mapScroll_ = new ZoomScrollArea(editor_.view().zoom(), mapSplitter_);
+    mapScroll_ = new ZoomScrollArea(bench_.view().zoom(), mapSplitter_);
     mapScroll_->setObjectName(QStringLiteral("ScrollBox1"));
-    mapView_ = new MapView(editor_);
+    mapView_ = new MapView(bench_);
     mapScroll_->setWidget(mapView_);
     mapScroll_->viewport()->installEventFilter(this);
     paletteScroll_ = new QScrollArea(mapSplitter_);
@@ -540,7 +548,7 @@ void MainWindow::buildPages() {
     paletteScroll_->setFocusPolicy(Qt::NoFocus);
     paletteScroll_->setMinimumWidth(kPaletteBoxWidth);
     paletteScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    palette_ = new BlockPaletteView(editor_);
+    palette_ = new BlockPaletteView(bench_);
     paletteScroll_->setWidget(palette_);
     paletteScroll_->viewport()->installEventFilter(this);
     mapSplitter_->addWidget(mapScroll_);
@@ -561,21 +569,21 @@ void MainWindow::buildPages() {
     // The event view fills the page when the map has event tables, covering the label.
     auto* eventColumn = new QVBoxLayout(eventsPage);
     eventColumn->setContentsMargins(0, 0, 0, 0);
-    eventScroll_ = new ZoomScrollArea(editor_.view().zoom(), eventsPage);
+    eventScroll_ = new ZoomScrollArea(bench_.view().zoom(), eventsPage);
     eventScroll_->setObjectName(QStringLiteral("ScrollBox3"));
-    eventView_ = new EventView(editor_);
+    eventView_ = new EventView(bench_);
     eventScroll_->setWidget(eventView_);
     eventScroll_->hide();
     eventColumn->addWidget(eventScroll_);
     pages_->addTab(eventsPage, QStringLiteral("Events"));
-    connect(pages_, &QTabWidget::currentChanged, &editor_, [this](int page) {
+    connect(pages_, &QTabWidget::currentChanged, &bench_, [this](int page) {
         // The Events page shows the map as last painted.
-        if (page == 1 && editor_.document().hasMap())
-            editor_.pictures().updateEvents();
+        if (page == 1 && bench_.document().hasMap())
+            bench_.pictures().updateEvents();
     });
 
     // Filled once the window is on screen, or when first shown.
-    encounterPage_ = new EncounterPage(editor_, nullptr, false);
+    encounterPage_ = new EncounterPage(bench_, nullptr, false);
     pages_->addTab(encounterPage_, QStringLiteral("Wild Pok\u00E9mons"));
     column->addWidget(pages_, 1);
 
@@ -593,7 +601,7 @@ void MainWindow::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(true);
-    statusPanel0_ = new QLabel(editor_.status().text(), bar);
+    statusPanel0_ = new QLabel(bench_.status().text(), bar);
     statusPanel0_->setObjectName(QStringLiteral("StatusPanel0"));
     statusPanel0_->setTextFormat(Qt::PlainText);
     statusPanel0_->setMinimumWidth(kStatusPanel0Width);
@@ -602,13 +610,13 @@ void MainWindow::buildStatusBar() {
     statusPanel1_->setTextFormat(Qt::PlainText);
     statusPanel1_->setMinimumWidth(kStatusPanel1Width);
     // The zoom of the map and event views, in a panel of its own at the right.
-    zoomPanel_ = new QLabel(editor_.view().zoom().statusText(), bar);
+    zoomPanel_ = new QLabel(bench_.view().zoom().statusText(), bar);
     zoomPanel_->setObjectName(QStringLiteral("ZoomPanel"));
     zoomPanel_->setTextFormat(Qt::PlainText);
     zoomPanel_->setAlignment(Qt::AlignCenter);
     zoomPanel_->setToolTip(QStringLiteral("Zoom of the map and event views"));
-    connect(&editor_.view().zoom(), &ViewZoom::changed, zoomPanel_,
-            [this] { zoomPanel_->setText(editor_.view().zoom().statusText()); });
+    connect(&bench_.view().zoom(), &ViewZoom::changed, zoomPanel_,
+            [this] { zoomPanel_->setText(bench_.view().zoom().statusText()); });
     // Permanent widgets: hover tips of the menu do not wipe them.
     bar->addPermanentWidget(statusPanel0_);
     bar->addPermanentWidget(statusPanel1_, 1);
@@ -616,7 +624,7 @@ void MainWindow::buildStatusBar() {
 }
 
 void MainWindow::fillCategories() {
-    showCategories(editor_.session().categories());
+    showCategories(bench_.session().categories());
 }
 
 void MainWindow::showCategories(const QStringList& categories) {
@@ -635,7 +643,7 @@ void MainWindow::onRomLoaded() {
 
 void MainWindow::showStartMenuOptions() {
     for (size_t i = 0; i < startMenuItems_.size(); ++i)
-        startMenuItems_[i]->setChecked(editor_.session().startMenuOptions()[i]);
+        startMenuItems_[i]->setChecked(bench_.session().startMenuOptions()[i]);
 }
 
 void MainWindow::showWindow(QWidget* window) {
@@ -658,11 +666,11 @@ QString MainWindow::statusPanelText(int panel) const {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing drops the unsaved work: asked first, and Cancel keeps the window open.
-    if (!editor_.session().confirmDropWork()) {
+    if (!bench_.session().confirmDropWork()) {
         event->ignore();
         return;
     }
-    editor_.session().rememberCurrentMap();
+    bench_.session().rememberCurrentMap();
     saveSettings();
     QMainWindow::closeEvent(event);
     Q_EMIT closed();

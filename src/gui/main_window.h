@@ -20,12 +20,12 @@ namespace tarnwick {
 class EncounterPage;
 
 // The main window: the two map lists, the "Map", "Events" and "Wild Pokémons" pages, the menu,
-// the progress bar and the status bar. It turns clicks into Editor calls and shows what the
-// Editor holds.
+// the progress bar and the status bar. It turns clicks into calls of the workbench's pieces and
+// shows what they hold.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(Workbench& editor, QWidget* parent = nullptr);
+    explicit MainWindow(Workbench& bench, QWidget* parent = nullptr);
 
     // The windows that menu commands show; set once they exist.
     void setTryMapWindow(QWidget* window) { tryMapWindow_ = window; }
@@ -79,7 +79,7 @@ private:
     QAction* addItem(QMenu* menu, const QString& caption, const QString& objectName);
     QAction* historyAction(QMenu* menu, const QString& prefix, bool undo);
 
-    Workbench& editor_;
+    Workbench& bench_;
     QComboBox* mainBox_ = nullptr;
     QComboBox* subBox_ = nullptr;
     QTabWidget* pages_ = nullptr;

@@ -15,13 +15,14 @@
 
 namespace tarnwick {
 
-PictureView::PictureView(Workbench& editor, const QString& objectName, QWidget* parent)
-    : QWidget(parent), editor_(editor) {
+PictureView::PictureView(Workbench& bench, const QString& objectName, QWidget* parent)
+    : QWidget(parent), bench_(bench) {
     setObjectName(objectName);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(0, 0);
-    connect(&editor_.view().zoom(), &ViewZoom::changed, this, [this] { showPicture(picture().rect()); });
+    connect(&bench_.view().zoom(), &ViewZoom::changed, this,
+            [this] { showPicture(picture().rect()); });
 }
 
 void PictureView::showPicture(const QRect& area) {
@@ -79,24 +80,24 @@ QPoint PictureView::picturePoint(const QMouseEvent* event) const {
     return {ViewZoom::toPicture(at.x(), scale()), ViewZoom::toPicture(at.y(), scale())};
 }
 
-MapView::MapView(Workbench& editor, QWidget* parent)
-    : PictureView(editor, QStringLiteral("MapBox"), parent) {
+MapView::MapView(Workbench& bench, QWidget* parent)
+    : PictureView(bench, QStringLiteral("MapBox"), parent) {
     setCursor(Qt::DragMoveCursor);
     setAccessibleName(QStringLiteral("Map view"));
     setFocusPolicy(Qt::StrongFocus);
-    connect(&editor_.pictures(), &MapPictures::mapPictureChanged, this, &MapView::showPicture);
-    connect(&editor_.view(), &MapViewState::overlayChanged, this, &MapView::showOverlays);
-    connect(&editor_.view().zoom(), &ViewZoom::changed, this,
-            [this] { overlayArea_ = mapOverlayArea(editor_.mapInput().overlay(), scale()); });
+    connect(&bench_.pictures(), &MapPictures::mapPictureChanged, this, &MapView::showPicture);
+    connect(&bench_.view(), &MapViewState::overlayChanged, this, &MapView::showOverlays);
+    connect(&bench_.view().zoom(), &ViewZoom::changed, this,
+            [this] { overlayArea_ = mapOverlayArea(bench_.mapInput().overlay(), scale()); });
 }
 
 QString MapView::describePointed() const {
-    const std::optional<QPoint> cell = editor_.view().hoveredCell();
-    return cell ? editor_.document().describeCell(cell->x(), cell->y()) : QStringLiteral("No cell");
+    const std::optional<QPoint> cell = bench_.view().hoveredCell();
+    return cell ? bench_.document().describeCell(cell->x(), cell->y()) : QStringLiteral("No cell");
 }
 
 void MapView::showOverlays() {
-    const QRect area = mapOverlayArea(editor_.mapInput().overlay(), scale());
+    const QRect area = mapOverlayArea(bench_.mapInput().overlay(), scale());
     const QRect changed = (overlayArea_ | area).adjusted(-2, -2, 2, 2);
     overlayArea_ = area;
     if (!changed.isEmpty())
@@ -104,19 +105,19 @@ void MapView::showOverlays() {
 }
 
 void MapView::paintOverlays(QPainter& painter) {
-    const CurrentMap& map = editor_.document().map();
-    drawMapOverlays(painter, editor_.mapInput().overlay(), editor_.pictures().blockImages(),
+    const CurrentMap& map = bench_.document().map();
+    drawMapOverlays(painter, bench_.mapInput().overlay(), bench_.pictures().blockImages(),
                     map.tileset, QSize(map.width, map.height), scale());
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
-    editor_.mapInput().mouseMove(picturePoint(event));
+    bench_.mapInput().mouseMove(picturePoint(event));
 }
 
 // The routing table decides what the button and the modifiers do.
 void MapView::mousePressEvent(QMouseEvent* event) {
-    editor_.mapInput().mousePress(picturePoint(event), buttonTrigger(event->button()),
-                                  event->modifiers());
+    bench_.mapInput().mousePress(picturePoint(event), buttonTrigger(event->button()),
+                                 event->modifiers());
 }
 
 void MapView::contextMenuEvent(QContextMenuEvent* event) {
@@ -129,8 +130,8 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
                                            ViewZoom::toPicture(at.y(), scale()));
     QPoint menuAt = event->globalPos();
     // From the keyboard (the Menu key, Shift+F10) the menu is about the cell cursor.
-    if (event->reason() != QContextMenuEvent::Mouse && editor_.view().hoveredCell()) {
-        const QPoint cell = *editor_.view().hoveredCell();
+    if (event->reason() != QContextMenuEvent::Mouse && bench_.view().hoveredCell()) {
+        const QPoint cell = *bench_.view().hoveredCell();
         pixel = QPoint(cell.x() * kBlockPixels + kBlockPixels / 2,
                        cell.y() * kBlockPixels + kBlockPixels / 2);
         menuAt = mapToGlobal(QPoint(qRound(pixel.x() * scale()), qRound(pixel.y() * scale())));
@@ -138,39 +139,38 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* here = menu.addAction(QStringLiteral("&Play Test From Here"));
     here->setObjectName(QStringLiteral("PlayTestFromHere1"));
-    connect(here, &QAction::triggered, &editor_,
-            [this, pixel] { editor_.playTest().run(pixel); });
+    connect(here, &QAction::triggered, &bench_, [this, pixel] { bench_.playTest().run(pixel); });
     menu.exec(menuAt);
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent*) {
-    editor_.mapInput().mouseRelease();
+    bench_.mapInput().mouseRelease();
 }
 
 void MapView::keyPressEvent(QKeyEvent* event) {
     const std::optional<QPoint> step = arrowStep(event);
     const std::optional<InputTrigger> key =
-        step ? InputTrigger::Arrow
+        step                            ? InputTrigger::Arrow
         : event->key() == Qt::Key_Space ? InputTrigger::Space
         : event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
             ? std::optional(InputTrigger::Enter)
             : std::nullopt;
-    if (!key || !editor_.mapInput().key(*key, event->modifiers(), step.value_or(QPoint()))) {
+    if (!key || !bench_.mapInput().key(*key, event->modifiers(), step.value_or(QPoint()))) {
         PictureView::keyPressEvent(event);
         return;
     }
-    if (const std::optional<QPoint> cell = editor_.view().hoveredCell())
+    if (const std::optional<QPoint> cell = bench_.view().hoveredCell())
         keepInSight(QRect(*cell * BlockImageCache::kBlockSize,
                           QSize(BlockImageCache::kBlockSize, BlockImageCache::kBlockSize)));
 }
 
 void MapView::leaveEvent(QEvent* event) {
-    editor_.mapInput().mouseLeave();
+    bench_.mapInput().mouseLeave();
     PictureView::leaveEvent(event);
 }
 
-BlockPaletteView::BlockPaletteView(Workbench& editor, QWidget* parent)
-    : QWidget(parent), editor_(editor) {
+BlockPaletteView::BlockPaletteView(Workbench& bench, QWidget* parent)
+    : QWidget(parent), bench_(bench) {
     setObjectName(QStringLiteral("BlockPalette"));
     setAccessibleName(QStringLiteral("Block palette"));
     setCursor(Qt::PointingHandCursor);
@@ -178,25 +178,26 @@ BlockPaletteView::BlockPaletteView(Workbench& editor, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(0, 0);
-    connect(&editor_.pictures(), &MapPictures::paletteChanged, this, [this] {
+    connect(&bench_.pictures(), &MapPictures::paletteChanged, this, [this] {
         followSize();
         update();
     });
-    connect(&editor_.view(), &MapViewState::selectedBlockChanged, this, qOverload<>(&QWidget::update));
+    connect(&bench_.view(), &MapViewState::selectedBlockChanged, this,
+            qOverload<>(&QWidget::update));
 }
 
 QString BlockPaletteView::describeChosen() const {
-    return QStringLiteral("Block %1 chosen").arg(hexText(editor_.view().selectedBlock(), 2));
+    return QStringLiteral("Block %1 chosen").arg(hexText(bench_.view().selectedBlock(), 2));
 }
 
 int BlockPaletteView::blocks() const {
-    return editor_.pictures().paletteSize().height() / BlockImageCache::kBlockSize;
+    return bench_.pictures().paletteSize().height() / BlockImageCache::kBlockSize;
 }
 
 void BlockPaletteView::followSize() {
     // Until a tileset is built the palette has no room at all.
-    if (!editor_.pictures().paletteSize().isValid())
-        setFixedSize(editor_.pictures().paletteSize());
+    if (!bench_.pictures().paletteSize().isValid())
+        setFixedSize(bench_.pictures().paletteSize());
     else
         setFixedSize(PaletteLayout::size(blocks(), columns_));
 }
@@ -212,7 +213,7 @@ void BlockPaletteView::setRoomWidth(int width) {
 
 void BlockPaletteView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QImage& picture = editor_.pictures().palettePicture();
+    const QImage& picture = bench_.pictures().palettePicture();
     if (columns_ == 1) {
         painter.drawImage(event->rect(), picture, event->rect());
     } else {
@@ -224,7 +225,7 @@ void BlockPaletteView::paintEvent(QPaintEvent* event) {
                 painter.drawImage(target, picture, QRect(0, k * size, size, size));
         }
     }
-    drawPaletteChoice(painter, editor_.view().selectedBlock(), columns_);
+    drawPaletteChoice(painter, bench_.view().selectedBlock(), columns_);
 }
 
 void BlockPaletteView::keyPressEvent(QKeyEvent* event) {
@@ -253,7 +254,7 @@ void BlockPaletteView::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    const int row = editor_.paletteChoice().step(steps);
+    const int row = bench_.paletteChoice().step(steps);
     if (row < 0)
         return;
     // The chosen block stays in sight in the scroll area around the palette.
@@ -270,12 +271,12 @@ void BlockPaletteView::keyPressEvent(QKeyEvent* event) {
 }
 
 void BlockPaletteView::mouseMoveEvent(QMouseEvent* event) {
-    editor_.paletteChoice().hover(
+    bench_.paletteChoice().hover(
         PaletteLayout::toPicture(event->position().toPoint(), blocks(), columns_).y());
 }
 
 void BlockPaletteView::mousePressEvent(QMouseEvent* event) {
-    editor_.paletteChoice().press(
+    bench_.paletteChoice().press(
         PaletteLayout::toPicture(event->position().toPoint(), blocks(), columns_).y());
 }
 

@@ -15,9 +15,9 @@ std::optional<QPoint> arrowStep(const QKeyEvent* event);
 class PictureView : public QWidget {
     Q_OBJECT
 public:
-    PictureView(Workbench& editor, const QString& objectName, QWidget* parent);
+    PictureView(Workbench& bench, const QString& objectName, QWidget* parent);
     // What the view shows under the pointer, in words (its accessible value).
-    virtual QString describePointed() const { return editor_.status().text(); }
+    virtual QString describePointed() const { return bench_.status().text(); }
 
 protected:
     virtual const QImage& picture() const = 0;
@@ -30,9 +30,9 @@ protected:
     QPoint picturePoint(const QMouseEvent* event) const;
     // Scrolls the view's scroll area so that this picture rectangle shows.
     void keepInSight(const QRect& pictureArea);
-    double scale() const { return editor_.view().zoom().scale(); }
+    double scale() const { return bench_.view().zoom().scale(); }
 
-    Workbench& editor_;
+    Workbench& bench_;
 };
 
 // MapBox: the map picture; the mouse paints and picks blocks, fills and replaces (Shift and
@@ -40,11 +40,11 @@ protected:
 class MapView : public PictureView {
     Q_OBJECT
 public:
-    explicit MapView(Workbench& editor, QWidget* parent = nullptr);
+    explicit MapView(Workbench& bench, QWidget* parent = nullptr);
     QString describePointed() const override;
 
 protected:
-    const QImage& picture() const override { return editor_.pictures().mapPicture(); }
+    const QImage& picture() const override { return bench_.pictures().mapPicture(); }
     void paintOverlays(QPainter& painter) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -65,7 +65,7 @@ private:
 class BlockPaletteView : public QWidget {
     Q_OBJECT
 public:
-    explicit BlockPaletteView(Workbench& editor, QWidget* parent = nullptr);
+    explicit BlockPaletteView(Workbench& bench, QWidget* parent = nullptr);
     // The room's width changed: as many columns as fit.
     void setRoomWidth(int width);
     int columns() const { return columns_; }
@@ -82,7 +82,7 @@ protected:
 private:
     int blocks() const;
     void followSize();
-    Workbench& editor_;
+    Workbench& bench_;
     int columns_ = 1;
 };
 

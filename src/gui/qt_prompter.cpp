@@ -1,6 +1,6 @@
 #include "gui/qt_prompter.h"
 
-#include "core/editor/file_filter.h"
+#include "core/session/file_filter.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -17,9 +17,9 @@ constexpr int kLargest = 50;
 
 } // namespace
 
-TryMapWindow::TryMapWindow(Workbench& editor, QWidget* owner)
+TryMapWindow::TryMapWindow(Workbench& bench, QWidget* owner)
     : SecondaryWindow(QStringLiteral("TryForm"), QStringLiteral("Try Map"), QSize(), owner),
-      editor_(editor), address_(new QLineEdit(this)) {
+      bench_(bench), address_(new QLineEdit(this)) {
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     move(185, 107);
     auto* grid = new QGridLayout(this);
@@ -53,7 +53,8 @@ TryMapWindow::TryMapWindow(Workbench& editor, QWidget* owner)
     grid->addWidget(tryButton, row, 0);
     grid->addWidget(cancel, row, 1);
     connect(tryButton, &QPushButton::clicked, this, [this] {
-        editor_.session().tryMap(address_->text(), width_->value(), height_->value(), tileset_->value());
+        bench_.session().tryMap(address_->text(), width_->value(), height_->value(),
+                                tileset_->value());
     });
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     setFixedSize(QSize(172, 132).expandedTo(sizeHint()));

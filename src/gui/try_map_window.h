@@ -12,10 +12,10 @@ namespace tarnwick {
 class TryMapWindow : public SecondaryWindow {
     Q_OBJECT
 public:
-    TryMapWindow(Workbench& editor, QWidget* owner);
+    TryMapWindow(Workbench& bench, QWidget* owner);
 
 private:
-    Workbench& editor_;
+    Workbench& bench_;
     QLineEdit* address_;
     QSpinBox* width_;
     QSpinBox* height_;

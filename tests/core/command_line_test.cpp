@@ -1,4 +1,4 @@
-#include "core/editor/command_line.h"
+#include "core/commands/command_line.h"
 #include "rom_fixture.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "core/workbench/workbench.h"
 #include "core/generator/config_generator.h"
 #include "core/rom/safe_file.h"
+#include "core/workbench/workbench.h"
 #include "gold_silver_fixture.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"

@@ -1,7 +1,7 @@
-#include "core/workbench/workbench.h"
 #include "core/rom/map_file.h"
 #include "core/rom/patches.h"
 #include "core/rom/safe_file.h"
+#include "core/workbench/workbench.h"
 #include "editor_fixture.h"
 
 #include <QSignalSpy>
@@ -97,8 +97,10 @@ TEST_F(EditorEventsTest, ChoosingAMapReadsDrawsAndSavesItsEventsUnchanged) {
     // The event picture is the map picture with icons: person 1's at (128, 192).
     const QImage& picture = editor->pictures().eventPicture();
     ASSERT_EQ(picture.size(), editor->pictures().mapPicture().size());
-    EXPECT_NE(picture.pixel(128 + 1, 192 + 1), editor->pictures().mapPicture().pixel(128 + 1, 192 + 1));
-    EXPECT_EQ(picture.pixel(128 + 33, 192 + 1), editor->pictures().mapPicture().pixel(128 + 33, 192 + 1));
+    EXPECT_NE(picture.pixel(128 + 1, 192 + 1),
+              editor->pictures().mapPicture().pixel(128 + 1, 192 + 1));
+    EXPECT_EQ(picture.pixel(128 + 33, 192 + 1),
+              editor->pictures().mapPicture().pixel(128 + 33, 192 + 1));
     EXPECT_TRUE(prompter.shown.isEmpty());
 
     EXPECT_TRUE(savedRom() == fixture.rom);
@@ -128,7 +130,8 @@ TEST_F(EditorEventsTest, TheEventPictureShowsTheMapAsItWasAtItsLastUpdate) {
         EXPECT_NE(editor->pictures().eventPicture().pixel(pixel(5), pixel(3)),
                   editor->pictures().mapPicture().pixel(pixel(5), pixel(3)));
         editor->pictures().updateEvents();
-        EXPECT_EQ(editor->pictures().eventPicture().pixel(inCell), editor->pictures().mapPicture().pixel(inCell));
+        EXPECT_EQ(editor->pictures().eventPicture().pixel(inCell),
+                  editor->pictures().mapPicture().pixel(inCell));
     }
 }
 
@@ -215,13 +218,17 @@ TEST_F(EditorEventsTest, DraggingMovesTheSelectedEventAndTheSaveAddsThePeoplesFo
 TEST_F(EditorEventsTest, DialogEditsChangeOnlyTheSelectedExistingRecord) {
     ASSERT_TRUE(editor->session().chooseMap("Town"));
     click(1, 2); // warp 2
-    EXPECT_TRUE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 4, 261));
+    EXPECT_TRUE(
+        editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 4, 261));
     EXPECT_EQ(editor->document().eventTables().byte({EventKind::Warp, 2}, 4), 5);
-    EXPECT_TRUE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 3, -1));
+    EXPECT_TRUE(
+        editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 3, -1));
     EXPECT_EQ(editor->document().eventTables().byte({EventKind::Warp, 2}, 3), 255);
     // Not this dialog's byte, or another kind than the selected one.
-    EXPECT_FALSE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 0, 9));
-    EXPECT_FALSE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Signpost, 3, 9));
+    EXPECT_FALSE(
+        editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 0, 9));
+    EXPECT_FALSE(
+        editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Signpost, 3, 9));
     EXPECT_FALSE(editor->document().setSignpostHiddenItem(editor->view().selectedEvent(), true));
     EXPECT_FALSE(editor->document().setPersonHidden(editor->view().selectedEvent(), true, 1));
 
@@ -241,22 +248,26 @@ TEST_F(EditorEventsTest, DialogEditsChangeOnlyTheSelectedExistingRecord) {
     EXPECT_TRUE(editor->document().setPersonHidden(editor->view().selectedEvent(), false, 40));
     EXPECT_EQ(editor->document().eventTables().byte(kPerson1, 11), 255);
     EXPECT_EQ(editor->document().eventTables().byte(kPerson1, 12), 255);
-    EXPECT_FALSE(editor->document().setPersonFlag(editor->view().selectedEvent(), 3)); // the list is used only while tied
+    EXPECT_FALSE(editor->document().setPersonFlag(editor->view().selectedEvent(),
+                                                  3)); // the list is used only while tied
     EXPECT_TRUE(editor->document().setPersonHidden(editor->view().selectedEvent(), true, 3));
     EXPECT_EQ(editor->document().eventTables().byte(kPerson1, 11), 3);
     EXPECT_EQ(editor->document().eventTables().byte(kPerson1, 12), 6);
     EXPECT_TRUE(editor->document().setPersonHidden(editor->view().selectedEvent(), true, -1));
     EXPECT_EQ(editor->document().eventTables().byte(kPerson1, 11), 255);
-    EXPECT_TRUE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Person, 10, 300));
+    EXPECT_TRUE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Person,
+                                                10, 300));
     EXPECT_EQ(editor->document().eventTables().byte(kPerson1, 10), 44);
-    EXPECT_FALSE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Person, 1, 0)); // the position is dragged
+    EXPECT_FALSE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Person,
+                                                 1, 0)); // the position is dragged
 
     // Another map whose person table is empty: the selection names no record any more.
     const QByteArray before = savedRom();
     ASSERT_TRUE(editor->session().chooseMap("Small"));
     EXPECT_EQ(editor->view().selectedEvent(), kPerson1);
     EXPECT_FALSE(editor->document().eventTables().exists(kPerson1));
-    EXPECT_FALSE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Person, 0, 1));
+    EXPECT_FALSE(
+        editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Person, 0, 1));
     EXPECT_FALSE(editor->document().setPersonHidden(editor->view().selectedEvent(), false, 0));
     EXPECT_TRUE(savedRom() == before);
 
@@ -264,7 +275,8 @@ TEST_F(EditorEventsTest, DialogEditsChangeOnlyTheSelectedExistingRecord) {
     ASSERT_TRUE(editor->session().chooseMap("Town"));
     click(5, 0); // nothing there
     click(1, 2);
-    ASSERT_TRUE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 2, 77));
+    ASSERT_TRUE(
+        editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 2, 77));
     ASSERT_TRUE(editor->session().chooseMap("Town"));
     EXPECT_EQ(editor->document().eventTables().byte({EventKind::Warp, 2}, 2), 2);
 }
@@ -276,7 +288,8 @@ TEST_F(EditorEventsTest, TablesCutShortAreToldOnceAndNeverGrowTheRom) {
     EXPECT_TRUE(prompter.lastText().contains("\"Edge\"")) << prompter.lastText().toStdString();
     EXPECT_TRUE(prompter.lastText().contains("only 2 of its 3 warps from offset 98294"));
     EXPECT_EQ(editor->document().eventTables().count(EventKind::Warp), 2);
-    press(editor->document().eventTables().x({EventKind::Warp, 2}), editor->document().eventTables().y({EventKind::Warp, 2}));
+    press(editor->document().eventTables().x({EventKind::Warp, 2}),
+          editor->document().eventTables().y({EventKind::Warp, 2}));
     editor->eventInput().mouseMove({pixel(1), pixel(1)});
     editor->eventInput().mouseRelease();
     const QByteArray saved = savedRom();
@@ -368,7 +381,8 @@ TEST_F(EditorEventsTest, APatchOverAnEventTableSurvivesTheSave) {
     editor->session().makeAllMartsFree();
     const QByteArray saved = savedRom();
     EXPECT_EQ(saved.mid(kFreeMartsOffset, kPatchLength), QByteArray(kPatchLength, '\0'));
-    EXPECT_EQ(editor->document().eventTables().byte({EventKind::Warp, 2}, 0), 0); // 90705 is warp 2's byte 0
+    EXPECT_EQ(editor->document().eventTables().byte({EventKind::Warp, 2}, 0),
+              0); // 90705 is warp 2's byte 0
 }
 
 TEST_F(EditorEventsTest, MapFilesCarryCellsEventsAndEncountersBackAndForth) {
@@ -404,9 +418,11 @@ TEST_F(EditorEventsTest, MapFilesCarryCellsEventsAndEncountersBackAndForth) {
     prompter.fileNames = {path};
     ASSERT_TRUE(editor->document().loadMapFile());
     EXPECT_EQ(prompter.dialogs.last().fileName, QString()); // nothing loaded before
-    EXPECT_TRUE(MapFile::encode(editor->document().cellGrid(), 360, editor->document().eventTables(), editor->document().encounterTables()) ==
-                file);
-    EXPECT_TRUE(editor->session().rom().bytes() == fixture.rom); // the ROM image waits for "Save Rom"
+    EXPECT_TRUE(MapFile::encode(editor->document().cellGrid(), 360,
+                                editor->document().eventTables(),
+                                editor->document().encounterTables()) == file);
+    EXPECT_TRUE(editor->session().rom().bytes() ==
+                fixture.rom); // the ROM image waits for "Save Rom"
     EXPECT_TRUE(savedRom() == fixture.rom);
 
     // A short file fills as far as it reaches; an empty one changes nothing.
@@ -416,13 +432,16 @@ TEST_F(EditorEventsTest, MapFilesCarryCellsEventsAndEncountersBackAndForth) {
     EXPECT_EQ(prompter.dialogs.last().fileName, path); // the previous file is offered
     EXPECT_EQ(editor->document().cellGrid().cell(359), 7);
     EXPECT_EQ(editor->document().eventTables().byte(kWarp1, 4), 7);
-    EXPECT_EQ(editor->document().eventTables().byte({EventKind::Warp, 2}, 0), static_cast<std::uint8_t>(file[365]));
+    EXPECT_EQ(editor->document().eventTables().byte({EventKind::Warp, 2}, 0),
+              static_cast<std::uint8_t>(file[365]));
     const QByteArray beforeEmpty =
-        MapFile::encode(editor->document().cellGrid(), 360, editor->document().eventTables(), editor->document().encounterTables());
+        MapFile::encode(editor->document().cellGrid(), 360, editor->document().eventTables(),
+                        editor->document().encounterTables());
     prompter.fileNames = {writeFile(fixture.dir(), "empty.map", QByteArray())};
     ASSERT_TRUE(editor->document().loadMapFile());
-    EXPECT_TRUE(MapFile::encode(editor->document().cellGrid(), 360, editor->document().eventTables(), editor->document().encounterTables()) ==
-                beforeEmpty);
+    EXPECT_TRUE(MapFile::encode(editor->document().cellGrid(), 360,
+                                editor->document().eventTables(),
+                                editor->document().encounterTables()) == beforeEmpty);
 
     // A map at offset 0 gets "Huh?" and no dialog.
     ASSERT_TRUE(editor->session().chooseMap("Origin"));
@@ -460,7 +479,8 @@ TEST_F(EditorEventsTest, AWriteTheDiskRefusesChangesNothingAndSaysWhy) {
              return editor->session().rebuildEvents({2, 1, 1});
          },
          config->eventsIni().path(), ini, true},
-        {"Save Rom", ".gbc", [&] { return editor->session().saveRom(); }, romPath, fixture.rom, false},
+        {"Save Rom", ".gbc", [&] { return editor->session().saveRom(); }, romPath, fixture.rom,
+         false},
         {"Save Map...", ".map",
          [&] {
              prompter.fileNames = {mapFile};

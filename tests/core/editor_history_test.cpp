@@ -1,9 +1,9 @@
 // The history of edits: one undoable step per user action, the unsaved state, the guard before
 // unsaved work is dropped, and the crash journal.
 
-#include "core/workbench/workbench.h"
-#include "core/session/journal.h"
 #include "core/rom/map_file.h"
+#include "core/session/journal.h"
+#include "core/workbench/workbench.h"
 #include "editor_fixture.h"
 
 #include <QSignalSpy>
@@ -48,7 +48,9 @@ protected:
     };
     Shown shown() {
         editor->pictures().updateEvents();
-        return {MapFile::encode(editor->document().cellGrid(), 360, editor->document().eventTables(), editor->document().encounterTables()),
+        return {MapFile::encode(editor->document().cellGrid(), 360,
+                                editor->document().eventTables(),
+                                editor->document().encounterTables()),
                 editor->pictures().mapPicture(), editor->pictures().eventPicture()};
     }
     // A stroke along the top row from cell 0 to cell `cells` − 1 with block 3.
@@ -87,8 +89,10 @@ TEST_F(EditorHistoryTest, FiveStepsUndoAndRedoByteForByte) {
     editor->eventInput().mousePress({1 * 32 + 16, 2 * 32 + 16}, InputTrigger::LeftButton);
     editor->eventInput().mouseRelease();
     ASSERT_EQ(editor->view().selectedEvent(), (EventRef{EventKind::Warp, 2}));
-    ASSERT_TRUE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 2, 7));
-    ASSERT_TRUE(editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 2, 71));
+    ASSERT_TRUE(
+        editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 2, 7));
+    ASSERT_TRUE(
+        editor->document().setEventByte(editor->view().selectedEvent(), EventKind::Warp, 2, 71));
     states.push_back(shown());
     editor->encounterChoice().chooseSlot(TimeOfDay::Day, 3);
     ASSERT_TRUE(editor->encounterChoice().setSpecies(TimeOfDay::Day, 24));
@@ -124,7 +128,8 @@ TEST_F(EditorHistoryTest, FiveStepsUndoAndRedoByteForByte) {
     const QByteArray shownState = shown().state;
     EXPECT_TRUE(saved.mid(0x1000, 360) == shownState.left(360));
     EXPECT_TRUE(saved.mid(0x3000, 42) == shownState.right(42));
-    EXPECT_EQ(static_cast<std::uint8_t>(saved[0x2020 + 1]), editor->document().eventTables().byte(kPerson1, 1) + 4);
+    EXPECT_EQ(static_cast<std::uint8_t>(saved[0x2020 + 1]),
+              editor->document().eventTables().byte(kPerson1, 1) + 4);
 }
 
 TEST_F(EditorHistoryTest, TheUnsavedStateFollowsTheSavedFile) {
@@ -175,7 +180,8 @@ TEST_F(EditorHistoryTest, TheGuardAsksOnlyWhenWorkIsUnsavedAndCancelChangesNothi
              prompter.fileNames = {otherRom};
              return editor->session().loadRom();
          }},
-        {"another data folder", [&] { return editor->session().switchDataFolder(fixture.dir().path()); }},
+        {"another data folder",
+         [&] { return editor->session().switchDataFolder(fixture.dir().path()); }},
     };
     QSignalSpy kept(&editor->session(), &RomSession::workKept);
     for (const Path& path : paths) {
@@ -350,7 +356,11 @@ TEST_F(EditorHistoryTest, FillAndReplaceAreOneStepEach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(c.replace ? editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, Qt::ControlModifier | Qt::ShiftModifier) : editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, Qt::ShiftModifier));
+        ASSERT_TRUE(c.replace
+                        ? editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton,
+                                                        Qt::ControlModifier | Qt::ShiftModifier)
+                        : editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton,
+                                                        Qt::ShiftModifier));
         EXPECT_EQ(shownCells().toHex(), QByteArray(c.after));
         EXPECT_EQ(editor->document().history().undoText(), c.replace ? "Replace" : "Fill");
         editor->undo();
@@ -359,8 +369,10 @@ TEST_F(EditorHistoryTest, FillAndReplaceAreOneStepEach) {
     }
     // Nothing to change: no step.
     editor->paletteChoice().press(0); // block 1
-    EXPECT_FALSE(editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, Qt::ShiftModifier));
-    EXPECT_FALSE(editor->mapInput().mousePress({-5, 10}, InputTrigger::LeftButton, Qt::ShiftModifier));
+    EXPECT_FALSE(
+        editor->mapInput().mousePress({10, 10}, InputTrigger::LeftButton, Qt::ShiftModifier));
+    EXPECT_FALSE(
+        editor->mapInput().mousePress({-5, 10}, InputTrigger::LeftButton, Qt::ShiftModifier));
     EXPECT_EQ(editor->document().history().index(), 0);
 }
 

@@ -1,8 +1,8 @@
+#include "core/pictures/bitmap_file.h"
+#include "core/pictures/map_picture.h"
 #include "core/pictures/picture_export.h"
 #include "core/session/help_commands.h"
 #include "core/workbench/workbench.h"
-#include "core/pictures/bitmap_file.h"
-#include "core/pictures/map_picture.h"
 #include "editor_fixture.h"
 
 #include <QSignalSpy>
@@ -48,7 +48,8 @@ protected:
 } // namespace
 
 TEST_F(EditorMapTest, CategoryListsItsMapsSorted) {
-    EXPECT_EQ(editor->session().categoryMaps("towns"), (QStringList{"Cave", "Far", "house", "Town"}));
+    EXPECT_EQ(editor->session().categoryMaps("towns"),
+              (QStringList{"Cave", "Far", "house", "Town"}));
     EXPECT_FALSE(editor->document().hasMap());
 }
 
@@ -75,8 +76,10 @@ TEST_F(EditorMapTest, ChoosingAMapBuildsItsTilesetOnceAndDrawsIt) {
     EXPECT_EQ(editor->pictures().paletteSize(), QSize(64, 640));
     EXPECT_EQ(editor->pictures().mapPicture().size(), QSize(1280, 1152));
     // Cell 5 (column 5, row 0) has value 5: block image in slot 4.
-    EXPECT_EQ(editor->pictures().mapPicture().pixel(5 * 64 + 20, 10), expectedBlockPixel(4, 20, 10));
-    EXPECT_EQ(editor->pictures().palettePicture().pixel(20, 64 * 4 + 10), expectedBlockPixel(4, 20, 10));
+    EXPECT_EQ(editor->pictures().mapPicture().pixel(5 * 64 + 20, 10),
+              expectedBlockPixel(4, 20, 10));
+    EXPECT_EQ(editor->pictures().palettePicture().pixel(20, 64 * 4 + 10),
+              expectedBlockPixel(4, 20, 10));
 
     // "house" (small-letter keys) shares tileset 1: nothing is built again.
     status.clear();
@@ -96,7 +99,8 @@ TEST_F(EditorMapTest, CellsWithoutABlockImageShowThePlainColour) {
     ASSERT_TRUE(editor->session().chooseMap("Town"));
     // Cell 0 has value 0 and cell 11 value 11 (slot 10 exists: block count + 1 images).
     EXPECT_EQ(editor->pictures().mapPicture().pixel(10, 10), kEmptySquareColour);
-    EXPECT_EQ(editor->pictures().mapPicture().pixel(11 * 64 + 10, 10), expectedBlockPixel(10, 10, 10));
+    EXPECT_EQ(editor->pictures().mapPicture().pixel(11 * 64 + 10, 10),
+              expectedBlockPixel(10, 10, 10));
     // Value 12 needs slot 11, which tileset 1 does not have.
     EXPECT_EQ(editor->document().cellGrid().cell(12 + 0), 0);
 }
@@ -212,7 +216,8 @@ TEST_F(EditorMapTest, PaintingDraggingAndPicking) {
     EXPECT_EQ(editor->document().cellGrid().cell(40), 40 % 12);
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed[0][0].toRect(), QRect(128, 64, 64, 64)); // one square, not the map
-    EXPECT_EQ(editor->pictures().mapPicture().pixel(3 * 64 + 9, 64 + 9), expectedBlockPixel(6, 9, 9));
+    EXPECT_EQ(editor->pictures().mapPicture().pixel(3 * 64 + 9, 64 + 9),
+              expectedBlockPixel(6, 9, 9));
 
     // A release of any button ends the drag; a right press picks and scrolls.
     editor->mapInput().mousePress({5 * 64, 0}, InputTrigger::RightButton, {});
@@ -251,7 +256,8 @@ TEST_F(EditorMapTest, MapsReachingTheLastByteOrWithoutCellsAreKept) {
                                   "Tileset=1\n");
     ASSERT_TRUE(editor->session().chooseMap("Last byte"));
     EXPECT_EQ(editor->document().map().endOffset(), 655359);
-    EXPECT_EQ(editor->document().cellGrid().cell(11), static_cast<std::uint8_t>(fixture.rom[655359]));
+    EXPECT_EQ(editor->document().cellGrid().cell(11),
+              static_cast<std::uint8_t>(fixture.rom[655359]));
     EXPECT_TRUE(savedRom() == fixture.rom);
 
     ASSERT_TRUE(editor->session().chooseMap("Nothing far"));
@@ -263,7 +269,8 @@ TEST_F(EditorMapTest, MapsReachingTheLastByteOrWithoutCellsAreKept) {
     // There is no picture of no cells: the command says so before any dialog.
     const QString picture = fixture.dir().filePath("nothing.png");
     prompter.fileNames = {picture};
-    EXPECT_FALSE(saveMapPicture(editor->session().prompter(), editor->document(), editor->pictures()));
+    EXPECT_FALSE(
+        saveMapPicture(editor->session().prompter(), editor->document(), editor->pictures()));
     EXPECT_TRUE(prompter.dialogs.isEmpty());
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.lastText().contains("Nothing far")) << prompter.lastText().toStdString();
@@ -327,7 +334,8 @@ TEST_F(EditorMapTest, GridOutlinesBothPicturesAndTogglesBack) {
     EXPECT_EQ(map.pixel(64 + 63, 30), qRgb(0, 0, 0));
     EXPECT_EQ(map.pixel(64 + 30, 63), qRgb(0, 0, 0));
     EXPECT_EQ(map.pixel(64 + 30, 30), expectedBlockPixel(0, 30, 30));
-    EXPECT_EQ(editor->pictures().palettePicture().pixel(0, 64 * 127 + 5), qRgb(0, 0, 0)); // every row
+    EXPECT_EQ(editor->pictures().palettePicture().pixel(0, 64 * 127 + 5),
+              qRgb(0, 0, 0)); // every row
     editor->session().toggleGrid();
     EXPECT_TRUE(editor->pictures().mapPicture() == plain);
     EXPECT_FALSE(Config(fixture.dir()).grid());
@@ -362,9 +370,11 @@ TEST_F(EditorMapTest, PicturesExportAsBitmapsOrPng) {
     const QString tilesetFile = fixture.dir().filePath("tiles.dib");
     const QString pngFile = fixture.dir().filePath("town.PNG");
     prompter.fileNames = {mapFile, tilesetFile, pngFile, QString()};
-    ASSERT_TRUE(saveMapPicture(editor->session().prompter(), editor->document(), editor->pictures()));
+    ASSERT_TRUE(
+        saveMapPicture(editor->session().prompter(), editor->document(), editor->pictures()));
     ASSERT_TRUE(saveTilesetPicture(editor->session().prompter(), editor->pictures()));
-    ASSERT_TRUE(saveMapPicture(editor->session().prompter(), editor->document(), editor->pictures()));
+    ASSERT_TRUE(
+        saveMapPicture(editor->session().prompter(), editor->document(), editor->pictures()));
     EXPECT_FALSE(saveTilesetPicture(editor->session().prompter(), editor->pictures()));
     EXPECT_EQ(prompter.dialogs[0].filter,
               "Device Intependent Bitmap (*.DIB)|*.DIB|PNG picture (*.png)|*.png|"
@@ -441,7 +451,8 @@ TEST_F(EditorMapTest, TryingAMapShowsAnyAddressByTheSameRoad) {
     EXPECT_EQ(map.encounterAddress, 0);
     EXPECT_FALSE(editor->document().hasEncounters());
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(editor->document().cellGrid().cell(i), static_cast<std::uint8_t>(fixture.rom[416 + i]));
+        EXPECT_EQ(editor->document().cellGrid().cell(i),
+                  static_cast<std::uint8_t>(fixture.rom[416 + i]));
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen[0][0].toString(), "Tarnwick - Testing map");
     EXPECT_FALSE(chosen[0][2].toBool()); // the event view keeps its hint

@@ -1,5 +1,5 @@
-#include "core/workbench/workbench.h"
 #include "core/rom/patches.h"
+#include "core/workbench/workbench.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"
 

@@ -102,7 +102,8 @@ TEST_F(EditorEncountersTest, TablesAreReadAndWrittenBackByteForByte) {
     // Below the start of the ROM: every slot is empty and nothing is written.
     ASSERT_TRUE(editor->session().chooseMap("Below"));
     EXPECT_TRUE(editor->document().hasEncounters());
-    EXPECT_EQ(slotsOf(editor->document().encounterTables(), TimeOfDay::Morning), QList<Slot>(7, Slot(0, 0)));
+    EXPECT_EQ(slotsOf(editor->document().encounterTables(), TimeOfDay::Morning),
+              QList<Slot>(7, Slot(0, 0)));
     EXPECT_TRUE(savedRom() == fixture.rom);
 }
 
@@ -112,7 +113,8 @@ TEST_F(EditorEncountersTest, TablesReachingPastTheEndAreToldOnceAndNeverGrowTheR
     EXPECT_EQ(prompter.shown[0].title, "Warning");
     EXPECT_TRUE(prompter.lastText().contains("28 of its 42 bytes"))
         << prompter.lastText().toStdString();
-    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Day, 1).level, 0); // byte 14 is missing
+    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Day, 1).level,
+              0); // byte 14 is missing
     EXPECT_TRUE(editor->document().randomizeEncounters({}));
     const QByteArray saved = savedRom();
     ASSERT_EQ(saved.size(), fixture.rom.size());
@@ -139,9 +141,11 @@ TEST_F(EditorEncountersTest, ChoosingASlotFillsItsBoxesAndTheBoxesChangeIt) {
     EXPECT_EQ(editor->view().levelShown(TimeOfDay::Morning), 3);
     EXPECT_EQ(editor->view().selectedSlot(TimeOfDay::Day), 0);
     EXPECT_TRUE(editor->encounterChoice().setSpecies(TimeOfDay::Morning, 0));
-    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Morning, 1).species, 1); // Bulbasaur
+    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Morning, 1).species,
+              1); // Bulbasaur
     EXPECT_TRUE(editor->encounterChoice().setSpecies(TimeOfDay::Morning, 250));
-    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Morning, 1).species, 251); // Celebi
+    EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Morning, 1).species,
+              251); // Celebi
     EXPECT_TRUE(editor->encounterChoice().setLevel(TimeOfDay::Morning, 255));
     EXPECT_EQ(editor->document().encounterTables().slot(TimeOfDay::Morning, 1).level, 255);
 
@@ -170,8 +174,9 @@ TEST_F(EditorEncountersTest, TheFirstRandomizerRunGivesTheKnownSlots) {
     EXPECT_EQ(
         slotsOf(editor->document().encounterTables(), TimeOfDay::Morning),
         (QList<Slot>{{61, 51}, {20, 168}, {23, 41}, {27, 107}, {34, 18}, {59, 15}, {21, 230}}));
-    EXPECT_EQ(EncounterTables::rowText(editor->document().encounterTables().slot(TimeOfDay::Morning, 1)),
-              "Dugtrio, 61");
+    EXPECT_EQ(
+        EncounterTables::rowText(editor->document().encounterTables().slot(TimeOfDay::Morning, 1)),
+        "Dugtrio, 61");
     EXPECT_EQ(pauses, QList<int>(21, 150));
     ASSERT_EQ(changed.count(), 21);
     EXPECT_EQ(changed[7][0].value<TimeOfDay>(), TimeOfDay::Day);
@@ -200,13 +205,15 @@ TEST_F(EditorEncountersTest, FixedReversedAndNamelessRanges) {
         ASSERT_EQ(prompter.shown.size(), 1);
         EXPECT_EQ(prompter.shown[0].text, "Huh? Min value needs to be smaller than max value.");
         EXPECT_EQ(prompter.shown[0].title, "");
-        EXPECT_EQ(slotsOf(editor->document().encounterTables(), TimeOfDay::Night), QList<Slot>(7, Slot(5, 25)));
+        EXPECT_EQ(slotsOf(editor->document().encounterTables(), TimeOfDay::Night),
+                  QList<Slot>(7, Slot(5, 25)));
     }
 
     ASSERT_TRUE(editor->document().randomizeEncounters({252, 255, 1, 255}));
     for (int k = 1; k <= 7; ++k)
-        EXPECT_TRUE(EncounterTables::rowText(editor->document().encounterTables().slot(TimeOfDay::Day, k))
-                        .startsWith(", "));
+        EXPECT_TRUE(
+            EncounterTables::rowText(editor->document().encounterTables().slot(TimeOfDay::Day, k))
+                .startsWith(", "));
 }
 
 TEST_F(EditorEncountersTest, APatchOverTheTablesSurvivesTheSave) {

@@ -1,5 +1,5 @@
 #include "core/config/hints.h"
-#include "core/editor/file_filter.h"
+#include "core/session/file_filter.h"
 
 #include <gtest/gtest.h>
 

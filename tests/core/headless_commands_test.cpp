@@ -1,9 +1,9 @@
 // The commands without a window: list, render and check the catalogue.
+#include "core/commands/headless_commands.h"
+#include "core/pictures/bitmap_file.h"
 #include "core/pictures/picture_export.h"
 #include "core/session/help_commands.h"
 #include "core/workbench/workbench.h"
-#include "core/editor/headless_commands.h"
-#include "core/pictures/bitmap_file.h"
 #include "map_fixture.h"
 #include "scripted_prompter.h"
 
@@ -55,7 +55,8 @@ TEST(RenderCommand, EqualsSaveMapPicForEveryDemoMap) {
             ASSERT_TRUE(editor.session().chooseMap(map));
             const QString saved = QDir(out.path()).filePath(map + " saved.png");
             prompter.fileNames.push_back(saved);
-            ASSERT_TRUE(saveMapPicture(editor.session().prompter(), editor.document(), editor.pictures()));
+            ASSERT_TRUE(
+                saveMapPicture(editor.session().prompter(), editor.document(), editor.pictures()));
             // The same pixels, whatever colour format each file keeps them in.
             const QImage picture = QImage(rendered).convertToFormat(QImage::Format_RGB32);
             ASSERT_FALSE(picture.isNull());

@@ -1,6 +1,6 @@
-#include "core/editor/command_line.h"
-#include "core/workbench/workbench.h"
+#include "core/commands/command_line.h"
 #include "core/rom/native_file_name.h"
+#include "core/workbench/workbench.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"
 

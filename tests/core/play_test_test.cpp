@@ -1,6 +1,6 @@
 // The play test's copy of the ROM and the emulator it starts.
-#include "core/workbench/workbench.h"
 #include "core/generator/config_generator.h"
+#include "core/workbench/workbench.h"
 #include "gold_silver_fixture.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"
@@ -37,10 +37,11 @@ protected:
         config = std::make_unique<Config>(QDir(folder.path()));
         editor = std::make_unique<Workbench>(*config, prompter);
         ASSERT_TRUE(editor->session().loadRomFile(romPath));
-        editor->playTest().setLauncher([this](const QString& program, const QStringList& arguments) {
-            started = QStringList{program} + arguments;
-            return std::optional<QString>();
-        });
+        editor->playTest().setLauncher(
+            [this](const QString& program, const QStringList& arguments) {
+                started = QStringList{program} + arguments;
+                return std::optional<QString>();
+            });
         // Any program that exists stands in for the emulator.
         editor->session().romFolders().setSetting("PlayTest/Emulator", "sh -c true %f");
     }
@@ -88,7 +89,8 @@ TEST_F(PlayTestTest, TheCopyIsTheSavedRomStartingANewGameOnTheMap) {
     // Group 1, map 1, at the first warp.
     const EventRef warp{EventKind::Warp, 1};
     EXPECT_EQ(played.mid(PlayTest::kSpawnOffset, 4),
-              spawn(1, 1, editor->document().eventTables().x(warp), editor->document().eventTables().y(warp)));
+              spawn(1, 1, editor->document().eventTables().x(warp),
+                    editor->document().eventTables().y(warp)));
     EXPECT_TRUE(editor->status().text().contains("from the first warp"));
 
     // From the step under the pointer: pixel (100, 40) is step (3, 1).

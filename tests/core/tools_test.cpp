@@ -116,9 +116,9 @@ TEST_F(ToolsTest, CtrlDragFillsTheDraggedRectangleAsOneStep) {
     EXPECT_TRUE(input.overlay().rectangle.isEmpty());
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 6; ++column)
-            EXPECT_EQ(cell(column, row),
-                      column >= 1 && column <= 4 && row >= 1 && row <= 3 ? 9
-                                                                         : (row * 6 + column) % 7)
+            EXPECT_EQ(cell(column, row), column >= 1 && column <= 4 && row >= 1 && row <= 3
+                                             ? 9
+                                             : (row * 6 + column) % 7)
                 << column << "," << row;
     ASSERT_EQ(history().count(), 1);
     EXPECT_EQ(history().undoText(), "Fill Rectangle");

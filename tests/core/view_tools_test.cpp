@@ -1,8 +1,8 @@
 // The zoom of the views, the cell tools (select, copy, paste) and the map opened at start.
-#include "core/workbench/workbench.h"
 #include "core/pictures/tile_sheet.h"
 #include "core/view/view_drawing.h"
 #include "core/view/view_zoom.h"
+#include "core/workbench/workbench.h"
 #include "editor_fixture.h"
 
 #include <QPainter>
@@ -174,7 +174,9 @@ protected:
         ASSERT_TRUE(editor->session().chooseMap("Town"));
     }
     static int px(int cell) { return cell * 64 + 10; }
-    int at(int column, int row) const { return editor->document().cellGrid().cell(row * 6 + column); }
+    int at(int column, int row) const {
+        return editor->document().cellGrid().cell(row * 6 + column);
+    }
 };
 
 } // namespace
@@ -263,7 +265,8 @@ TEST_F(CellToolsTest, TheKeyboardReachesEveryCellTool) {
     editor->mapInput().key(InputTrigger::Arrow, Qt::ShiftModifier, {1, 1});
     EXPECT_EQ(editor->view().cellSelection(), QRect(1, 1, 3, 2));
     EXPECT_EQ(editor->status().text(), "Selected 3 x 2 cells");
-    editor->mapInput().key(InputTrigger::Arrow, Qt::ShiftModifier, {-1, 0}); // shrinks, from the same corner
+    editor->mapInput().key(InputTrigger::Arrow, Qt::ShiftModifier,
+                           {-1, 0}); // shrinks, from the same corner
     EXPECT_EQ(editor->view().cellSelection(), QRect(1, 1, 2, 2));
     const std::optional<QString> text = editor->mapInput().copyCells();
     ASSERT_TRUE(text);

@@ -243,7 +243,9 @@ private Q_SLOTS:
         // has nothing to reach.
         pages->setCurrentIndex(1);
         const EventRef warp{EventKind::Warp, 1};
-        editor().eventInput().mousePress({editor().document().eventTables().x(warp) * 32 + 4, editor().document().eventTables().y(warp) * 32 + 4}, InputTrigger::LeftButton);
+        editor().eventInput().mousePress({editor().document().eventTables().x(warp) * 32 + 4,
+                                          editor().document().eventTables().y(warp) * 32 + 4},
+                                         InputTrigger::LeftButton);
         editor().eventInput().mouseRelease();
         for (QWidget* window : windows_->secondaryWindows()) {
             check(window, window->objectName());
@@ -297,13 +299,15 @@ private Q_SLOTS:
         QTest::keyClick(map, Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(editor().view().cellSelection(), QRect(1, 1, 2, 1));
         QTest::keyClick(map, Qt::Key_Return);
-        QCOMPARE(editor().view().selectedBlock(), int(editor().document().cellGrid().cell(1 * 6 + 2)));
+        QCOMPARE(editor().view().selectedBlock(),
+                 int(editor().document().cellGrid().cell(1 * 6 + 2)));
 
         child<QTabWidget>("TabbedNotebook1")->setCurrentIndex(1);
         auto* events = child<QWidget>("EventBox");
         events->setFocus();
         const EventRef warp{EventKind::Warp, 1};
-        const QPoint at(editor().document().eventTables().x(warp), editor().document().eventTables().y(warp));
+        const QPoint at(editor().document().eventTables().x(warp),
+                        editor().document().eventTables().y(warp));
         for (int i = 0; i < at.x(); ++i)
             QTest::keyClick(events, Qt::Key_Right);
         for (int i = 0; i < at.y(); ++i)

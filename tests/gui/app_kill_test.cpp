@@ -2,8 +2,8 @@
 // always either its old bytes or the new ones, never a mix; the crash journal then brings the
 // edits back, and the next start leaves no temporary file beside the ROM.
 
-#include "core/workbench/workbench.h"
 #include "core/session/journal.h"
+#include "core/workbench/workbench.h"
 #include "map_fixture.h"
 #include "scripted_prompter.h"
 

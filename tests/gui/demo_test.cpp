@@ -35,14 +35,15 @@ private Q_SLOTS:
         int eventCount = 0;
         for (const QString& category : windows.workbench().session().config().categories()) {
             for (const QString& map : editor.session().categoryMaps(category)) {
-                QVERIFY2(editor.session().chooseMap(map), qPrintable(map + ": " + prompter.lastText()));
+                QVERIFY2(editor.session().chooseMap(map),
+                         qPrintable(map + ": " + prompter.lastText()));
                 const CurrentMap& current = editor.document().map();
                 QCOMPARE(editor.pictures().mapPicture().size(),
                          QSize(current.width * 64, current.height * 64));
                 for (int i = 0; i < current.cellCount(); ++i)
-                    QVERIFY2(
-                        editor.pictures().blockImages().image(current.tileset, editor.document().cellGrid().cell(i) - 1),
-                        qPrintable(map + " has a cell without a block"));
+                    QVERIFY2(editor.pictures().blockImages().image(
+                                 current.tileset, editor.document().cellGrid().cell(i) - 1),
+                             qPrintable(map + " has a cell without a block"));
                 // Every event lies on the map with its icon drawn where its record says.
                 const EventTables& events = editor.document().eventTables();
                 for (const EventKind kind : EventTables::kKinds)

@@ -59,8 +59,8 @@ private Q_SLOTS:
         QVERIFY(main().openMap("Town"));
         // Nothing drawn over the pictures: no pointer, no chosen block outlined.
         editor().mapInput().mouseLeave();
-        const QString map = unsharpPixels(child<QWidget>("MapBox"), editor().pictures().mapPicture(), 2,
-                                          QRect(0, 0, 9999, 9999));
+        const QString map = unsharpPixels(
+            child<QWidget>("MapBox"), editor().pictures().mapPicture(), 2, QRect(0, 0, 9999, 9999));
         QVERIFY2(map.isEmpty(), qPrintable("map view: " + map));
         // The palette below its first block, which is chosen and outlined.
         const QString palette =

@@ -156,7 +156,8 @@ private Q_SLOTS:
         QCOMPARE(windows.workbench().session().rom().bytes().mid(76829, 3), QByteArray(3, '\0'));
         main.menuAction("POKGEAR1")->trigger();
         QVERIFY(main.menuAction("POKGEAR1")->isChecked());
-        QCOMPARE(windows.workbench().session().rom().bytes().mid(76841, 3), QByteArray("\xCD\x67\x6C", 3));
+        QCOMPARE(windows.workbench().session().rom().bytes().mid(76841, 3),
+                 QByteArray("\xCD\x67\x6C", 3));
 
         // "Try Map..." and "Ini editor..." show their windows.
         main.menuAction("TryMap1")->trigger();

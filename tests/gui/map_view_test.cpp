@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QMouseEvent>
 #include <QWindow>
 #include <QtTest>
 
@@ -78,7 +78,8 @@ private Q_SLOTS:
     void ctrlDragFillsARectangle() {
         QVERIFY(main().openMap("Town"));
         auto* mapBox = child<QWidget>("MapBox");
-        QTest::mouseClick(child<QWidget>("BlockPalette"), Qt::LeftButton, {}, QPoint(20, 64 * 6 + 20));
+        QTest::mouseClick(child<QWidget>("BlockPalette"), Qt::LeftButton, {},
+                          QPoint(20, 64 * 6 + 20));
         QCOMPARE(editor().view().selectedBlock(), 7);
         const auto at = [](int column, int row) { return QPoint(column * 64 + 20, row * 64 + 20); };
         QTest::mouseMove(mapBox, at(1, 1));

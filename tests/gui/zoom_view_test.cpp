@@ -87,7 +87,8 @@ private Q_SLOTS:
         QTest::mouseClick(child<QWidget>("BlockPalette"), Qt::LeftButton, {}, QPoint(5, 64 * 9));
         QTest::mouseClick(mapBox, Qt::LeftButton, {}, QPoint(13 * 16 + 15, 21 * 16));
         QCOMPARE(editor().document().cellGrid().cell(21 * 20 + 13), std::uint8_t(10));
-        QCOMPARE(editor().document().cellGrid().cell(21 * 20 + 14), std::uint8_t((21 * 20 + 14) % 30 + 1));
+        QCOMPARE(editor().document().cellGrid().cell(21 * 20 + 14),
+                 std::uint8_t((21 * 20 + 14) % 30 + 1));
 
         // "Fit Map" fits the map into the room, and follows the room.
         main().menuAction("FitMap1")->trigger();
@@ -138,10 +139,11 @@ private Q_SLOTS:
     void playTestRunsTheEmulatorOnACopy() {
         QCOMPARE(main().menuAction("PlayTest1")->shortcut(), QKeySequence(Qt::Key_F5));
         QStringList started;
-        editor().playTest().setLauncher([&started](const QString& program, const QStringList& arguments) {
-            started = QStringList{program} + arguments;
-            return std::optional<QString>();
-        });
+        editor().playTest().setLauncher(
+            [&started](const QString& program, const QStringList& arguments) {
+                started = QStringList{program} + arguments;
+                return std::optional<QString>();
+            });
         prompter_->texts.push_back("sh -c true");
         main().menuAction("Emulator1")->trigger();
         main().menuAction("PlayTest1")->trigger();
@@ -180,7 +182,8 @@ private Q_SLOTS:
         QCOMPARE(editor().document().cellGrid().cell(26 * 20 + 19), std::uint8_t(0x16));
         QCOMPARE(withoutMnemonic(main().menuAction("Undo1")->text()), QString("Undo Paste"));
         main().menuAction("Undo1")->trigger();
-        QCOMPARE(editor().document().cellGrid().cell(26 * 20 + 19), std::uint8_t((26 * 20 + 19) % 30 + 1));
+        QCOMPARE(editor().document().cellGrid().cell(26 * 20 + 19),
+                 std::uint8_t((26 * 20 + 19) % 30 + 1));
 
         // Escape cancels a paste.
         main().menuAction("PasteCells1")->trigger();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/config/config.h"
-#include "core/editor/prompter.h"
+#include "core/session/prompter.h"
 
 #include <QObject>
 #include <QStringList>

@@ -267,8 +267,8 @@ bool MapDocument::loadMapFile() {
     mapStateChanged();
     const QByteArray after = MapStateEdit::snapshot(*this);
     if (after != before)
-        pushEdit(std::make_unique<MapStateEdit>(*this, QStringLiteral("Load Map"), before, after,
-                                                true));
+        pushEdit(
+            std::make_unique<MapStateEdit>(*this, QStringLiteral("Load Map"), before, after, true));
     return true;
 }
 

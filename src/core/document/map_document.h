@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/document/current_map.h"
-#include "core/editor/prompter.h"
 #include "core/edits/edit.h"
 #include "core/rom/encounter_tables.h"
 #include "core/rom/event_tables.h"
 #include "core/rom/map_grid.h"
 #include "core/rom/rom_image.h"
+#include "core/session/prompter.h"
 
 #include <QObject>
 #include <QUndoStack>

@@ -79,11 +79,10 @@ bool MapDocument::setSignpostHiddenItem(const EventRef& event, bool hidden) {
         return false;
     const QByteArray before = EventEdit::recordBytes(events_, event);
     events_.setByte(event, kSignpostKindByte, hidden ? kHiddenItem : 0);
-    pushEventChange(
-        QStringLiteral("%1 %2").arg(hidden ? QStringLiteral("Hide Item of")
-                                           : QStringLiteral("Show Item of"),
-                                    eventName(event)),
-        event, before, -1);
+    pushEventChange(QStringLiteral("%1 %2").arg(hidden ? QStringLiteral("Hide Item of")
+                                                       : QStringLiteral("Show Item of"),
+                                                eventName(event)),
+                    event, before, -1);
     return true;
 }
 
@@ -94,11 +93,10 @@ bool MapDocument::setPersonHidden(const EventRef& event, bool hidden, int flag) 
     events_.setByte(event, kPersonFlagByte,
                     hidden && flag >= 0 ? static_cast<std::uint8_t>(flag & 0xFF) : kNoFlag);
     events_.setByte(event, kPersonFlagUseByte, hidden ? kTiedToFlag : kNoFlag);
-    pushEventChange(
-        QStringLiteral("%1 %2").arg(hidden ? QStringLiteral("Tie to a Flag")
-                                           : QStringLiteral("Untie"),
-                                    eventName(event)),
-        event, before, -1);
+    pushEventChange(QStringLiteral("%1 %2").arg(hidden ? QStringLiteral("Tie to a Flag")
+                                                       : QStringLiteral("Untie"),
+                                                eventName(event)),
+                    event, before, -1);
     return true;
 }
 

@@ -1,10 +1,10 @@
 #include "core/pictures/picture_export.h"
 
 #include "core/document/map_document.h"
-#include "core/editor/prompter.h"
 #include "core/pictures/bitmap_file.h"
 #include "core/pictures/map_pictures.h"
 #include "core/rom/safe_file.h"
+#include "core/session/prompter.h"
 
 namespace tarnwick {
 

@@ -183,8 +183,7 @@ void CrashJournal::offerRestore() {
                                                             journal.tryHeight, journal.tryTileset)
                                           : session_.chooseMap(journal.mapName);
         if (!opened) {
-            setAside(path,
-                     QStringLiteral("its map %1 cannot be opened").arg(journal.mapName));
+            setAside(path, QStringLiteral("its map %1 cannot be opened").arg(journal.mapName));
             return;
         }
     }

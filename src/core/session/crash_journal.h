@@ -42,7 +42,7 @@ private:
 
     RomSession& session_;
     QTimer timer_;
-    int index_ = 0; // how far the steps follow the history
+    int index_ = 0;        // how far the steps follow the history
     bool pushing_ = false; // a push or a clear moves the index: the journal is told otherwise
     // Every step since the ROM file was last written, encoded only when the journal is written,
     // off the paint path.

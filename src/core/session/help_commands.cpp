@@ -1,7 +1,7 @@
 #include "core/session/help_commands.h"
 
 #include "core/config/config.h"
-#include "core/editor/prompter.h"
+#include "core/session/prompter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -10,7 +10,8 @@
 
 namespace tarnwick {
 
-// The crash journal: the unsaved steps of the current map and the unsaved patches, kept beside the ROM file as
+// The crash journal: the unsaved steps of the current map and the unsaved patches, kept beside the
+// ROM file as
 // "<rom>.tarnwick-journal", so that the next start with that ROM can bring them back. It names
 // the ROM file it belongs to by size and SHA-256, so that it is never replayed onto another
 // file, and the map the steps were made on.

@@ -2,10 +2,10 @@
 // current map, run by the emulator the user chose.
 #include "core/session/play_test.h"
 
-#include "core/session/rom_session.h"
 #include "core/generator/gold_silver.h"
 #include "core/rom/native_file_name.h"
 #include "core/rom/safe_file.h"
+#include "core/session/rom_session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,8 +73,8 @@ QByteArray PlayTest::bytes(std::optional<QPoint> pixel, QString& note) const {
         return bytes;
     }
     const MapRecord record = session_.config().mapRecord(map.name);
-    if (map.name == MapDocument::kTestingMap || record.group <= 0 || record.number <= 0 || record.group > 255 ||
-        record.number > 255) {
+    if (map.name == MapDocument::kTestingMap || record.group <= 0 || record.number <= 0 ||
+        record.group > 255 || record.number > 255) {
         note = QStringLiteral("Play test: no map group and number, the game starts as usual.");
         return bytes;
     }
@@ -128,8 +128,8 @@ bool PlayTest::run(std::optional<QPoint> pixel) {
             : QStandardPaths::findExecutable(program);
     if (found.isEmpty()) {
         prompter.error(QStringLiteral("The emulator cannot be started: \"%1\" was not found. Set "
-                                       "the command in Settings > Emulator... (now \"%2\").")
-                            .arg(program, emulatorCommand()));
+                                      "the command in Settings > Emulator... (now \"%2\").")
+                           .arg(program, emulatorCommand()));
         return false;
     }
 
@@ -161,8 +161,8 @@ bool PlayTest::run(std::optional<QPoint> pixel) {
     const Launcher launch = launcher_ ? launcher_ : Launcher(startDetached);
     if (auto problem = launch(found, arguments)) {
         prompter.error(QStringLiteral("The emulator \"%1\" could not be started: %2. Set the "
-                                       "command in Settings > Emulator....")
-                            .arg(program, *problem));
+                                      "command in Settings > Emulator....")
+                           .arg(program, *problem));
         return false;
     }
     session_.status().set(note);

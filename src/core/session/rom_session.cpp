@@ -23,8 +23,7 @@ RomSession::RomSession(Config& config, Prompter& prompter, QObject* parent)
     pictures_.setGrid(config_.grid());
     connect(&document_, &MapDocument::editPushed, this, &RomSession::noteUnsavedWork);
     connect(&document_, &MapDocument::historyCleared, this, &RomSession::noteUnsavedWork);
-    connect(&document_.undoStack(), &QUndoStack::cleanChanged, this,
-            &RomSession::noteUnsavedWork);
+    connect(&document_.undoStack(), &QUndoStack::cleanChanged, this, &RomSession::noteUnsavedWork);
     // Cleared history, kept image changes: the journal keeps those.
     connect(&document_, &MapDocument::historyCleared, this, [this] {
         if (!romChanges_.isEmpty())

@@ -3,11 +3,11 @@
 #include "core/config/config.h"
 #include "core/config/rom_folders.h"
 #include "core/document/map_document.h"
-#include "core/editor/prompter.h"
 #include "core/pictures/map_pictures.h"
 #include "core/rom/event_tables.h"
 #include "core/rom/rom_image.h"
 #include "core/session/crash_journal.h"
+#include "core/session/prompter.h"
 #include "core/session/status_line.h"
 
 #include <QByteArray>

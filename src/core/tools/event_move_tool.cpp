@@ -28,8 +28,8 @@ void EventMoveTool::release() {
     if (!dragging_)
         return;
     dragging_ = false;
-    context_.document.pushEventChange(
-        QStringLiteral("Move %1").arg(MapDocument::eventName(event_)), event_, before_, -1);
+    context_.document.pushEventChange(QStringLiteral("Move %1").arg(MapDocument::eventName(event_)),
+                                      event_, before_, -1);
 }
 
 } // namespace tarnwick

@@ -200,8 +200,7 @@ std::optional<QString> MapInput::copyCells() {
         for (int column = selection.left(); column <= selection.right(); ++column)
             block.cells.append(
                 static_cast<char>(document.cellGrid().cell(document.map().cellIndex(column, row))));
-    context_.status.set(
-        QStringLiteral("Copied %1 x %2 cells").arg(block.width).arg(block.height));
+    context_.status.set(QStringLiteral("Copied %1 x %2 cells").arg(block.width).arg(block.height));
     return block.toText();
 }
 
@@ -226,8 +225,7 @@ MapOverlay MapInput::overlay() const {
     return overlay;
 }
 
-EventInput::EventInput(ToolContext context, QObject* parent)
-    : QObject(parent), context_(context) {}
+EventInput::EventInput(ToolContext context, QObject* parent) : QObject(parent), context_(context) {}
 
 QPoint EventInput::stepAt(QPoint pixel) {
     // Division truncates toward zero: pixels −31 to 31 are all step 0.

@@ -18,10 +18,10 @@ class MapPictures;
 
 // What the map view draws over the map.
 struct MapOverlay {
-    QRect selection;              // the selected cells
-    std::optional<QPoint> cursor; // the outlined cell
+    QRect selection;                     // the selected cells
+    std::optional<QPoint> cursor;        // the outlined cell
     const CellBlock* floating = nullptr; // cells floating on the outlined cell for a paste
-    QRect rectangle;              // the rectangle a tool is dragging
+    QRect rectangle;                     // the rectangle a tool is dragging
 };
 
 // The map view's input: positions in picture pixels become cells, and the routing table turns

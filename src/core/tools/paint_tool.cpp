@@ -45,7 +45,8 @@ void PaintTool::pick(QPoint cell) {
     const MapDocument& document = context_.document;
     if (!document.contains(cell))
         return;
-    const std::int32_t block = document.cellGrid().cell(document.map().cellIndex(cell.x(), cell.y()));
+    const std::int32_t block =
+        document.cellGrid().cell(document.map().cellIndex(cell.x(), cell.y()));
     context_.view.setSelectedBlock(block);
     context_.view.requestPaletteScroll(block);
 }

@@ -33,9 +33,8 @@ void SelectTool::extend(QPoint from, QPoint to) {
 }
 
 void SelectTool::selectTo(QPoint to) {
-    const QRect selection(
-        QPoint(std::min(to.x(), anchor_.x()), std::min(to.y(), anchor_.y())),
-        QPoint(std::max(to.x(), anchor_.x()), std::max(to.y(), anchor_.y())));
+    const QRect selection(QPoint(std::min(to.x(), anchor_.x()), std::min(to.y(), anchor_.y())),
+                          QPoint(std::max(to.x(), anchor_.x()), std::max(to.y(), anchor_.y())));
     if (selection == context_.view.cellSelection())
         return;
     context_.view.setCellSelection(selection);

@@ -11,8 +11,7 @@ class MapViewState;
 // edits of that slot (the document's).
 class EncounterChoice {
 public:
-    EncounterChoice(MapDocument& document, MapViewState& view)
-        : document_(document), view_(view) {}
+    EncounterChoice(MapDocument& document, MapViewState& view) : document_(document), view_(view) {}
     // Chooses slot k of a time of day's list: its level box shows the slot's level (1 at the
     // least), and as the box reports every change of what it shows, a level of 0 becomes 1
     // when the box showed another number before.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/blocks/block_editing.h"
 #include "core/config/catalogue_editor.h"
-#include "core/editor/block_editing.h"
 #include "core/session/play_test.h"
 #include "core/session/rom_session.h"
 #include "core/tools/map_input.h"

@@ -1,4 +1,4 @@
-#include "core/editor/command_line.h"
+#include "core/commands/command_line.h"
 
 #include "core/rom/native_file_name.h"
 #include "core/view/view_zoom.h"

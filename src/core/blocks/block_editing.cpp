@@ -1,4 +1,4 @@
-#include "core/editor/block_editing.h"
+#include "core/blocks/block_editing.h"
 
 #include "core/pictures/map_picture.h"
 #include "core/rom/hex_text.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor/block_editor.h"
+#include "core/blocks/block_editor.h"
 
 #include <QImage>
 #include <QObject>

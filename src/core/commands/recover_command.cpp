@@ -1,9 +1,9 @@
-#include "core/editor/recover_command.h"
+#include "core/commands/recover_command.h"
 
-#include "core/editor/console_prompter.h"
+#include "core/commands/console_prompter.h"
+#include "core/rom/native_file_name.h"
 #include "core/session/journal.h"
 #include "core/session/rom_session.h"
-#include "core/rom/native_file_name.h"
 
 namespace tarnwick {
 

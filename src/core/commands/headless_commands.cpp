@@ -1,11 +1,11 @@
-#include "core/editor/headless_commands.h"
+#include "core/commands/headless_commands.h"
 
-#include "core/editor/console_prompter.h"
-#include "core/session/rom_session.h"
+#include "core/commands/console_prompter.h"
 #include "core/pictures/bitmap_file.h"
 #include "core/pictures/tile_sheet.h"
 #include "core/rom/native_file_name.h"
 #include "core/rom/safe_file.h"
+#include "core/session/rom_session.h"
 #include "core/view/view_drawing.h"
 #include "core/view/view_zoom.h"
 

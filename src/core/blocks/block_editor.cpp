@@ -1,4 +1,4 @@
-#include "core/editor/block_editor.h"
+#include "core/blocks/block_editor.h"
 
 #include "core/pictures/map_picture.h"
 

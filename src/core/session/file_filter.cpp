@@ -1,4 +1,4 @@
-#include "core/editor/file_filter.h"
+#include "core/session/file_filter.h"
 
 namespace tarnwick {
 

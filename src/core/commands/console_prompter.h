@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor/prompter.h"
+#include "core/session/prompter.h"
 
 #include <functional>
 
