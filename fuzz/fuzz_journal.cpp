@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const Journal& journal = std::get<Journal>(decoded);
     FUZZ_CHECK(journal.romSha256.size() == 32 && journal.steps.size() <= Journal::kMaxSteps,
                QString());
+    for (const auto& [offset, changed] : journal.romChanges)
+        FUZZ_CHECK(offset >= 0 && !changed.isEmpty(), QString());
     // What is read is written back the same.
     FUZZ_CHECK(decodeJournal(encodeJournal(journal)).index() == 0, QString());
 

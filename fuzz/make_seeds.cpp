@@ -251,6 +251,10 @@ void journalSeeds() {
     journal.tryHeight = 18;
     journal.tryTileset = 1;
     writeSeed("journal", "tried-map", encodeJournal(journal));
+    // Unsaved patches after the steps.
+    journal.romChanges = {{0x14251, QByteArray("\0\0\0", 3)},
+                          {0x12C1D, QByteArray("\xCD\x67\x6C", 3)}};
+    writeSeed("journal", "rom-changes", encodeJournal(journal));
 }
 
 int main(int argc, char** argv) {
