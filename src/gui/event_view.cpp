@@ -46,12 +46,7 @@ void EventView::mouseReleaseEvent(QMouseEvent*) {
 
 void EventView::keyPressEvent(QKeyEvent* event) {
     const std::optional<QPoint> step = arrowStep(event);
-    const std::optional<InputTrigger> key =
-        step                            ? InputTrigger::Arrow
-        : event->key() == Qt::Key_Space ? InputTrigger::Space
-        : event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-            ? std::optional(InputTrigger::Enter)
-            : std::nullopt;
+    const std::optional<InputTrigger> key = keyTrigger(event);
     if (!key || !bench_.eventInput().key(*key, event->modifiers(), step.value_or(QPoint()))) {
         PictureView::keyPressEvent(event);
         return;

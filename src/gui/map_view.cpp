@@ -73,6 +73,20 @@ std::optional<QPoint> arrowStep(const QKeyEvent* event) {
     }
 }
 
+std::optional<InputTrigger> keyTrigger(const QKeyEvent* event) {
+    if (arrowStep(event))
+        return InputTrigger::Arrow;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        return InputTrigger::Space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return InputTrigger::Enter;
+    default:
+        return std::nullopt;
+    }
+}
+
 QPoint PictureView::picturePoint(const QMouseEvent* event) const {
     const QPoint at = event->position().toPoint();
     if (scale() == 1.0)
@@ -149,12 +163,7 @@ void MapView::mouseReleaseEvent(QMouseEvent*) {
 
 void MapView::keyPressEvent(QKeyEvent* event) {
     const std::optional<QPoint> step = arrowStep(event);
-    const std::optional<InputTrigger> key =
-        step                            ? InputTrigger::Arrow
-        : event->key() == Qt::Key_Space ? InputTrigger::Space
-        : event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-            ? std::optional(InputTrigger::Enter)
-            : std::nullopt;
+    const std::optional<InputTrigger> key = keyTrigger(event);
     if (!key || !bench_.mapInput().key(*key, event->modifiers(), step.value_or(QPoint()))) {
         PictureView::keyPressEvent(event);
         return;

@@ -9,6 +9,8 @@ namespace tarnwick {
 
 // The arrow keys as a move of one cell, or nullopt for another key.
 std::optional<QPoint> arrowStep(const QKeyEvent* event);
+// The keys the views' input takes (the arrow keys, Space, Enter), or nullopt for another key.
+std::optional<InputTrigger> keyTrigger(const QKeyEvent* event);
 
 // A view of one of the editor's pictures, drawn at the editor's zoom. Mouse positions are
 // handed on in the picture's own pixels.

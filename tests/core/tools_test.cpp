@@ -220,6 +220,20 @@ TEST_F(ToolsTest, UndoDuringAnEventDragEndsTheDragFirst) {
     EXPECT_EQ(history().undoText(), "Move Warp 1");
 }
 
+TEST_F(ToolsTest, AnotherMapDropsAnOpenStrokeWithoutAStep) {
+    MapInput& input = editor->mapInput();
+    input.mousePress(at(0, 0), InputTrigger::LeftButton, {});
+    input.mouseMove(at(1, 0));
+    // The journal brings a map back while the button is still down.
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    EXPECT_FALSE(input.dragging());
+    input.mouseMove(at(2, 0));
+    input.mouseRelease();
+    EXPECT_EQ(history().count(), 0);
+    EXPECT_EQ(cell(1, 0), 1);
+    EXPECT_EQ(cell(2, 0), 2);
+}
+
 TEST_F(ToolsTest, ABadTryAddressIsRefusedBeforeTheUnsavedWorkQuestion) {
     editor->mapInput().mousePress(at(0, 0), InputTrigger::LeftButton, {});
     editor->mapInput().mouseRelease();

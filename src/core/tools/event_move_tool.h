@@ -15,6 +15,8 @@ public:
     void press(QPoint step) override;
     void move(QPoint step) override;
     void release() override;
+    // Drops the drag without a step (its map is gone).
+    void cancel() override { dragging_ = false; }
     bool active() const override { return dragging_; }
 
 private:

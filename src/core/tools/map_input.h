@@ -91,6 +91,8 @@ public:
     void mouseRelease();
     bool key(InputTrigger key, Qt::KeyboardModifiers modifiers, QPoint step = QPoint());
     void finishGesture() { mouseRelease(); }
+    // Another map: a drag is dropped, no step made.
+    void reset() { tool_.cancel(); }
     bool dragging() const { return tool_.active(); }
     static QPoint stepAt(QPoint pixel);
 

@@ -31,7 +31,7 @@ public:
     virtual void press(QPoint cell) = 0;
     virtual void move(QPoint) {}
     virtual void release() {}
-    virtual void cancel() { release(); }
+    virtual void cancel() {}
     // Whether a gesture is open (between press and release).
     virtual bool active() const { return false; }
     // The cells the tool draws over the map (a rectangle being dragged), or an empty rectangle.

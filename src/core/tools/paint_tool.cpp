@@ -41,6 +41,11 @@ void PaintTool::release() {
     document.pushCellChanges(QStringLiteral("Paint"), changes, true);
 }
 
+void PaintTool::cancel() {
+    painting_ = false;
+    before_.clear();
+}
+
 void PaintTool::pick(QPoint cell) {
     const MapDocument& document = context_.document;
     if (!document.contains(cell))

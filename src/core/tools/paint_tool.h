@@ -15,6 +15,8 @@ public:
     void press(QPoint cell) override;
     void move(QPoint cell) override;
     void release() override;
+    // Drops the stroke without a step (its map is gone).
+    void cancel() override;
     bool active() const override { return painting_; }
     void pick(QPoint cell);
 

@@ -12,6 +12,7 @@ public:
     void press(QPoint cell) override;
     void move(QPoint cell) override;
     void release() override { selecting_ = false; }
+    void cancel() override { selecting_ = false; }
     bool active() const override { return selecting_; }
     // The keyboard: a selection grows while the cursor `from` stays in it; elsewhere a new one
     // starts there. Then the selection reaches `to`.

@@ -14,7 +14,7 @@ Workbench::Workbench(Config& config, Prompter& prompter, QObject* parent)
     MapDocument& document = session_.document();
     // Another map: the tools drop what they held, the cursors start again.
     connect(&document, &MapDocument::mapChanged, this, [this] {
-        eventInput_.finishGesture();
+        eventInput_.reset();
         mapInput_.reset();
     });
     connect(&document, &MapDocument::eventStepApplied, &view_, &MapViewState::selectEvent);
