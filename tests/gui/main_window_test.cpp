@@ -229,6 +229,19 @@ private Q_SLOTS:
         QVERIFY(early.mainWindow().findChild<QLabel*>("Label1")->isVisible());
     }
 
+    // Qt adds " — <display name>" to every caption when the program sets a display name of its
+    // own; the caption already names the program ("Tarnwick - Town"), so none is set: the
+    // display name is only the application name, whatever that is.
+    void theCaptionNamesTheProgramOnce() {
+        const QString name = QCoreApplication::applicationName();
+        setApplicationIdentity();
+        QCOMPARE(QCoreApplication::applicationName(), QString("Tarnwick"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QString(TARNWICK_VERSION));
+        QCoreApplication::setApplicationName("Another");
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QString("Another"));
+        QCoreApplication::setApplicationName(name);
+    }
+
     void gridItemTogglesAndStoresTheSetting() {
         ScriptedPrompter prompter;
         ApplicationWindows windows(QDir(folder_.path()), &prompter);

@@ -88,7 +88,7 @@ void MapDocument::clearHistory() {
 
 void MapDocument::setCellLive(int index, std::uint8_t value) {
     cells_.setCell(index, value);
-    Q_EMIT cellsEdited({index});
+    Q_EMIT cellEdited(index);
 }
 
 bool MapDocument::pushCellChanges(const QString& caption, const QList<CellEdit::Change>& changes,

@@ -133,6 +133,8 @@ Q_SIGNALS:
     // The cells were read anew: the whole map changed.
     void cellsLoaded();
     void cellsEdited(const QList<int>& indices);
+    // One cell of a stroke, as it is painted.
+    void cellEdited(int index);
     // Cells, events and encounters all changed (a map file, its undo).
     void stateReplaced();
     // The event tables were read again: what the Events page shows may have changed.

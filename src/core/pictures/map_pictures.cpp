@@ -20,6 +20,7 @@ MapPictures::MapPictures(const MapDocument& document, RomImage& rom, StatusLine&
         updateMap();
     });
     connect(&document_, &MapDocument::cellsEdited, this, &MapPictures::drawCells);
+    connect(&document_, &MapDocument::cellEdited, this, &MapPictures::drawCell);
     connect(&document_, &MapDocument::eventsEdited, this, &MapPictures::updateEvents);
     connect(&document_, &MapDocument::stateReplaced, this, [this] {
         updateMap();

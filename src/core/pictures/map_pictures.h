@@ -54,6 +54,7 @@ public:
     void updateBlockPalette();
     void updateEvents();
     void drawCells(const QList<int>& indices);
+    void drawCell(int index);
     // "Free Memory": releases the block images of every tileset but the current one and returns
     // how many bytes they are counted as.
     int releaseBlockImages();
@@ -71,7 +72,6 @@ Q_SIGNALS:
 
 private:
     void loadTileset();
-    void drawCell(int index);
 
     const MapDocument& document_;
     RomImage& rom_;
