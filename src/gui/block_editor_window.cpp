@@ -38,7 +38,8 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), palette().window());
         painter.drawImage(0, 0, picture_());
-        if (hasFocus())
+        // The keyboard's cursor shows once the keyboard is used here.
+        if (hasFocus() && keyboardUsed_)
             drawCellCursor(painter, cellRect());
     }
     void mouseMoveEvent(QMouseEvent* event) override {
@@ -49,12 +50,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override {
         const QPoint at = event->position().toPoint();
         cursor_ = QPoint(at.x() / cell_.width(), at.y() / cell_.height());
+        keyboardUsed_ = false;
         update();
         press_(at.x(), at.y());
     }
     void keyPressEvent(QKeyEvent* event) override {
         const int key = event->key();
         if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            keyboardUsed_ = true;
+            update();
             const QPoint centre = cellRect().center();
             press_(centre.x(), centre.y());
             return;
@@ -68,6 +72,7 @@ protected:
         const int rows = std::max(1, height() / cell_.height());
         cursor_ = QPoint(std::clamp(cursor_.x() + step->x(), 0, columns - 1),
                          std::clamp(cursor_.y() + step->y(), 0, rows - 1));
+        keyboardUsed_ = true;
         const QRect cell = cellRect();
         if (move_)
             move_(cell.center().x(), cell.center().y());
@@ -80,6 +85,8 @@ protected:
     }
     void focusInEvent(QFocusEvent* event) override {
         QWidget::focusInEvent(event);
+        if (byKeyboard(event->reason()))
+            keyboardUsed_ = true;
         update();
     }
     void focusOutEvent(QFocusEvent* event) override {
@@ -98,6 +105,7 @@ private:
     Mouse move_;
     Mouse press_;
     QPoint cursor_;
+    bool keyboardUsed_ = false;
 };
 
 } // namespace

@@ -58,6 +58,9 @@ void EventView::keyPressEvent(QKeyEvent* event) {
 
 void EventView::focusInEvent(QFocusEvent* event) {
     PictureView::focusInEvent(event);
+    // Reached by Tab: the step cursor shows where the keys will act.
+    if (byKeyboard(event->reason()))
+        bench_.view().setEventCursor(bench_.view().eventCursor(), true);
     update();
 }
 

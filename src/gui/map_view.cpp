@@ -73,6 +73,11 @@ std::optional<QPoint> arrowStep(const QKeyEvent* event) {
     }
 }
 
+bool byKeyboard(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
+
 std::optional<InputTrigger> keyTrigger(const QKeyEvent* event) {
     if (arrowStep(event))
         return InputTrigger::Arrow;

@@ -9,6 +9,8 @@ namespace tarnwick {
 
 // The arrow keys as a move of one cell, or nullopt for another key.
 std::optional<QPoint> arrowStep(const QKeyEvent* event);
+// Whether the focus came by the keyboard (Tab, Shift+Tab, an Alt+letter).
+bool byKeyboard(Qt::FocusReason reason);
 // The keys the views' input takes (the arrow keys, Space, Enter), or nullopt for another key.
 std::optional<InputTrigger> keyTrigger(const QKeyEvent* event);
 

@@ -144,6 +144,8 @@ private Q_SLOTS:
         QTest::mouseMove(eventBox(), cell(3, 4));
         QTest::mouseRelease(eventBox(), Qt::LeftButton, {}, cell(3, 4));
         QCOMPARE(editor().document().eventTables().x({EventKind::Warp, 1}), 3);
+        QVERIFY(!outlined(3, 4));
+        QVERIFY(!outlined(5, 3));
         QTest::keyClick(eventBox(), Qt::Key_Left);
         QCOMPARE(editor().view().eventCursor(), QPoint(2, 4));
     }

@@ -14,11 +14,10 @@ void MapViewState::setHoveredCell(std::optional<QPoint> cell) {
 }
 
 void MapViewState::setEventCursor(QPoint step, bool byKey) {
-    const bool shown = eventKeyUsed_ || byKey;
-    if (step == eventCursor_ && shown == eventKeyUsed_)
+    if (step == eventCursor_ && byKey == eventKeyUsed_)
         return;
     eventCursor_ = step;
-    eventKeyUsed_ = shown;
+    eventKeyUsed_ = byKey;
     Q_EMIT eventCursorChanged();
 }
 

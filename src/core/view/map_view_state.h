@@ -32,8 +32,8 @@ public:
     QPoint mapCursor() const { return mapCursor_; }
     void setMapCursor(QPoint cell) { mapCursor_ = cell; }
 
-    // The event view's step cursor: it follows the last press, and is drawn only once a key
-    // has been used on that view.
+    // The event view's step cursor: it follows the last press or drag, and is drawn only while
+    // the keyboard is used on that view (from a key, or Tab into it, to the next press).
     QPoint eventCursor() const { return eventCursor_; }
     void setEventCursor(QPoint step, bool byKey);
     bool eventCursorShown() const { return eventKeyUsed_; }
