@@ -220,6 +220,24 @@ TEST_F(ToolsTest, UndoDuringAnEventDragEndsTheDragFirst) {
     EXPECT_EQ(history().undoText(), "Move Warp 1");
 }
 
+TEST_F(ToolsTest, AGestureStartedDuringAStrokeEndsItAsAStepFirst) {
+    MapInput& input = editor->mapInput();
+    input.mousePress(at(0, 0), InputTrigger::LeftButton, {});
+    input.mouseMove(at(1, 0));
+    // A second left press (Ctrl held now) starts a rectangle: the stroke so far is its step.
+    input.mousePress(at(3, 3), InputTrigger::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(history().count(), 1);
+    EXPECT_EQ(history().undoText(), "Paint");
+    input.mouseMove(at(4, 4));
+    input.mouseRelease();
+    EXPECT_EQ(history().count(), 2);
+    EXPECT_EQ(cell(4, 4), 9);
+    editor->undo();
+    editor->undo();
+    EXPECT_EQ(cell(0, 0), 0);
+    EXPECT_EQ(cell(1, 0), 1);
+}
+
 TEST_F(ToolsTest, AnotherMapDropsAnOpenStrokeWithoutAStep) {
     MapInput& input = editor->mapInput();
     input.mousePress(at(0, 0), InputTrigger::LeftButton, {});

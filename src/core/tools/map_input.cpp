@@ -74,6 +74,7 @@ void MapInput::call(ToolCall routed, QPoint cell, bool byKey) {
     case ToolCall::Select:
         if (byKey || !pictures_.mapTakesInput() || context_.document.map().cellCount() == 0)
             return;
+        finishGesture();
         select_.press(cell);
         active_ = &select_;
         pointAt(cell);
@@ -87,6 +88,8 @@ void MapInput::call(ToolCall routed, QPoint cell, bool byKey) {
         return;
     switch (routed) {
     case ToolCall::Paint:
+        // A gesture that starts while another is open ends that one first, as its step.
+        finishGesture();
         paint_.press(cell);
         active_ = &paint_;
         if (byKey)
@@ -108,6 +111,7 @@ void MapInput::call(ToolCall routed, QPoint cell, bool byKey) {
             rectangle_.fill(selection.isEmpty() ? QRect(cell, QSize(1, 1)) : selection);
             break;
         }
+        finishGesture();
         rectangle_.press(cell);
         active_ = &rectangle_;
         Q_EMIT context_.view.overlayChanged();
