@@ -226,7 +226,8 @@ QAction* MainWindow::historyAction(QMenu* menu, const QString& prefix, bool undo
     };
     show();
     connect(&history, &QUndoStack::indexChanged, action, show);
-    connect(&history, &QUndoStack::cleanChanged, action, show);
+    connect(&history, undo ? &QUndoStack::undoTextChanged : &QUndoStack::redoTextChanged, action,
+            show);
     connect(&history, undo ? &QUndoStack::canUndoChanged : &QUndoStack::canRedoChanged, action,
             show);
     connect(action, &QAction::triggered, this, [this, undo] {

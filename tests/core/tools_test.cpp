@@ -108,6 +108,7 @@ TEST_F(ToolsTest, CtrlDragFillsTheDraggedRectangleAsOneStep) {
     // Nothing changes while the rectangle is dragged; it is drawn over the map.
     input.mouseMove(at(3, 2));
     input.mouseMove(at(1, 1));
+    input.mouseMove(at(1, 1) + QPoint(5, 5)); // within the same cell the size stays said
     EXPECT_EQ(cell(2, 2), 14 % 7);
     EXPECT_EQ(input.overlay().rectangle, QRect(QPoint(1, 1), QPoint(4, 3)));
     EXPECT_EQ(editor->status().text(), "Fill 4 x 3 cells");

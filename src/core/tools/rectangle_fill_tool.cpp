@@ -21,11 +21,9 @@ void RectangleFillTool::move(QPoint cell) {
         return;
     const CurrentMap& map = context_.document.map();
     // Past the map's edge the rectangle stops at it.
-    const QPoint corner(std::clamp(cell.x(), 0, map.width - 1),
-                        std::clamp(cell.y(), 0, map.height - 1));
-    if (corner == corner_)
-        return;
-    corner_ = corner;
+    corner_ =
+        QPoint(std::clamp(cell.x(), 0, map.width - 1), std::clamp(cell.y(), 0, map.height - 1));
+    // Said after the cell under the pointer, which the view names on every move.
     context_.status.set(statusText());
 }
 
