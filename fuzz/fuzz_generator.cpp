@@ -1,9 +1,11 @@
-// A Gold ROM's tables through identification, reading and the whole generated configuration.
-// The first byte chooses: hand the rest to the expander as compressed graphics, or patch the
-// synthetic Gold ROM where the generator reads (group table, map entries, attributes, cells,
-// events, landmarks, tilesets, graphics, colours, roofs, grass) and generate from it.
+// A Gold or Crystal ROM's tables through identification, reading and the whole generated
+// configuration. The first byte chooses: hand the rest to the expander as compressed graphics,
+// or patch the synthetic Gold or Crystal ROM where the generator reads (group table, map
+// entries, attributes, cells, events, landmarks, tilesets, graphics, palette maps, colours,
+// fixed palettes, roofs, grass, spawn) and generate from it.
 #include "core/generator/config_generator.h"
 #include "core/pictures/tile_sheet.h"
+#include "crystal_fixture.h"
 #include "fuzz_input.h"
 #include "gold_silver_fixture.h"
 
@@ -11,29 +13,38 @@
 
 using namespace tarnwick;
 using namespace tarnwick::fuzzing;
+using tarnwick::testing::SyntheticCrystalRom;
 using tarnwick::testing::SyntheticGoldRom;
 
 namespace {
 
-std::unique_ptr<SyntheticGoldRom> base;
+std::unique_ptr<QByteArray> gold;
+std::unique_ptr<QByteArray> crystal;
 
-constexpr int kRegions[] = {
+constexpr int kGoldRegions[] = {
     0x940ED, 0x940F1, 0x94100, 0x94200, 0x98000, 0x99000, 0x99100, 0x99200,
     0x92382, 0x93000, 0x156C0, 0x15700, 0xC0000, 0xC0040, 0xC1000, 0x9000,
     0xB6CE,  0xA000,  0xB75E,  0xB7A0,  0x85D7,  0x1C021, 0x2AB35, 0x2B7C0,
 };
 
+constexpr int kCrystalRegions[] = {
+    0x94000, 0x94004, 0x94028, 0x94200, 0x98000, 0x98400, 0x99000, 0x99100, 0x1CA8C3, 0x1CB000,
+    0x4D596, 0x4D5A5, 0x4D6A0, 0xC0000, 0xC0040, 0xC1000, 0x4E000, 0x4E040, 0xB279,   0xA000,
+    0xB319,  0xB3C0,  0x495EE, 0xB569,  0x1C021, 0x2A5E9, 0x2B274, 0x152AB,
+};
+
 void checkExpand(FuzzInput& input) {
     const QByteArray data = input.rest();
     QByteArray out;
-    const auto problem = goldsilver::expand(data, 0, 1536, out);
+    const auto problem = gamerom::expand(data, 0, 1536, out);
     FUZZ_CHECK(out.size() <= 1536, QString::number(out.size()));
     FUZZ_CHECK(!problem || !problem->isEmpty(), QString());
 }
 
 void checkGenerated(const QByteArray& rom, const GeneratedConfig& config) {
     FUZZ_CHECK(config.maps > 0, QString());
-    const auto read = readRomMaps(rom);
+    const GameLayout& layout = config.identity.layout();
+    const auto read = readRomMaps(rom, layout);
     FUZZ_CHECK(std::holds_alternative<RomMaps>(read), QString());
     // Every map that is written lies wholly inside the ROM, cells and event tables.
     for (const RomMap& map : std::get<RomMaps>(read).maps) {
@@ -51,14 +62,17 @@ void checkGenerated(const QByteArray& rom, const GeneratedConfig& config) {
             continue;
         TileSheet sheet;
         FUZZ_CHECK(!sheet.loadFromBytes(file.content, file.name), file.name);
-        FUZZ_CHECK(sheet.picture().size() == QSize(256, 96), file.name);
+        // 96 tiles for Gold and Silver; Crystal's second 96 at ids 0x80 to 0xDF of 256.
+        FUZZ_CHECK(sheet.picture().size() == QSize(256, layout.tilesPerTileset > 96 ? 256 : 96),
+                   file.name);
     }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    base = std::make_unique<SyntheticGoldRom>();
+    gold = std::make_unique<QByteArray>(SyntheticGoldRom().bytes());
+    crystal = std::make_unique<QByteArray>(SyntheticCrystalRom().bytes());
     return 0;
 }
 
@@ -69,21 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         checkExpand(input);
         return 0;
     }
-    SyntheticGoldRom rom = *base;
+    // Bit 2 of the first byte chooses the game. The checksum is not kept: an edited ROM is
+    // read all the same.
+    const bool isCrystal = mode & 4;
+    QByteArray rom = isCrystal ? *crystal : *gold;
+    const int* regions = isCrystal ? kCrystalRegions : kGoldRegions;
+    const size_t regionCount = isCrystal ? std::size(kCrystalRegions) : std::size(kGoldRegions);
     while (input.remaining() >= 3) {
-        const int region = kRegions[input.take<std::uint8_t>() % std::size(kRegions)];
+        const int region = regions[input.take<std::uint8_t>() % regionCount];
         const int offset = region + input.take<std::uint8_t>();
         const QByteArray bytes = input.takeBytes(input.take<std::uint8_t>() % 16 + 1);
-        rom.bytes().replace(offset, bytes.size(), bytes);
+        rom.replace(offset, bytes.size(), bytes);
     }
-    // Mostly an unedited ROM, so that the checksum does not stop the run; sometimes an edited one.
-    if (mode & 2)
-        rom.balanceChecksum();
-    auto result = generateConfig(rom.bytes(), {});
+    auto result = generateConfig(rom, {});
     if (auto* problem = std::get_if<QString>(&result)) {
         FUZZ_CHECK(!problem->isEmpty(), QString());
         return 0;
     }
-    checkGenerated(rom.bytes(), std::get<GeneratedConfig>(result));
+    checkGenerated(rom, std::get<GeneratedConfig>(result));
     return 0;
 }

@@ -239,6 +239,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     QByteArray original(romSize, '\0');
     for (qsizetype i = 0; !pattern.isEmpty() && i < romSize; ++i)
         original[i] = pattern[i % pattern.size()];
+    // An image of even size carries the patches' calls where they fit, so that the patches are
+    // made; one of odd size tests their refusal of whatever the pattern put there.
+    if (romSize % 2 == 0) {
+        const GameLayout& layout = goldSilverLayout();
+        const auto putCall = [&original](const PatchPlace& place) {
+            if (place.offset + kPatchLength <= original.size())
+                original.replace(
+                    place.offset, kPatchLength,
+                    QByteArray(reinterpret_cast<const char*>(place.call.data()), kPatchLength));
+        };
+        putCall(layout.freeMarts);
+        for (const PatchPlace& place : layout.startMenu)
+            putCall(place);
+    }
 
     writeText(QStringLiteral("Maps.Ini"),
               QStringLiteral("[%1]\nStart offset=%2\nX size=%3\nY size=%4\nTileset=%5\n")
@@ -279,8 +293,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                    editor.pictures().mapPicture().size() == QSize(width * 64, height * 64),
                QString::number(editor.pictures().mapPicture().width()));
 
-    QList<Range> writable = {{kFreeMartsOffset, kFreeMartsOffset + kPatchLength}};
-    for (const StartMenuEntry& entry : kStartMenuEntries)
+    const GameLayout& places = goldSilverLayout();
+    QList<Range> writable = {{places.freeMarts.offset, places.freeMarts.offset + kPatchLength}};
+    for (const PatchPlace& entry : places.startMenu)
         writable.append({entry.offset, entry.offset + kPatchLength});
     addEventRanges(editor, writable);
     bool edited = false;
@@ -328,9 +343,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         FUZZ_CHECK(allowed, QStringLiteral("byte %1 changed").arg(i));
     }
     // The last command was the free marts patch: the save keeps it.
+    // (when it fitted the image: the image held the call or zeros there).
     if (!actions.isEmpty() && actions.last().kind % kActionKinds == Marts &&
-        romSize >= kFreeMartsOffset + kPatchLength)
-        FUZZ_CHECK(after.mid(kFreeMartsOffset, kPatchLength) == QByteArray(kPatchLength, '\0'),
+        !freeMartsProblem(RomImage(original)))
+        FUZZ_CHECK(after.mid(places.freeMarts.offset, kPatchLength) ==
+                       QByteArray(kPatchLength, '\0'),
                    QStringLiteral("the patch survives the save"));
     return 0;
 }

@@ -15,6 +15,12 @@
 namespace tarnwick {
 namespace {
 
+// A sheet of 96 tiles (6 rows) shows in a box two pixel rows taller, as it always has.
+constexpr int kSmallSheetHeight = 96;
+constexpr int kSmallSheetBox = 98;
+constexpr int kFullSheetHeight =
+    TileSheet::kTileSize * TileSheet::kMaxTiles / TileSheet::kTilesPerRow;
+
 // A picture drawn from its top-left corner, handing the mouse on. On the keyboard a cursor
 // goes from cell to cell of the picture with the arrow keys, and Space or Enter presses there.
 class PictureBox : public QWidget {
@@ -161,12 +167,13 @@ BlockEditorWindow::BlockEditorWindow(Workbench& bench, QWidget* owner)
     connect(save, &QPushButton::clicked, &bench_, [this] { bench_.blockEditing().save(); });
     grid->addWidget(save, 0, 3);
 
-    // The sheet and two rows below it, which give tiles 96 to 111.
+    // The sheet and two rows below it, which give tiles 96 to 111; a sheet of more tiles (up to
+    // 256, in 16 rows) is shown whole, and the window grows to hold it.
     sheet_ = new PictureBox(
         QStringLiteral("Image1"), tile, [this] { return bench_.pictures().tileSheet().picture(); },
         [this](int x, int y) { tileLabel_->setText(BlockEditing::tileLabel(x, y)); },
         [this](int x, int y) { bench_.blockEditing().pickSheetTile(x, y); }, this);
-    sheet_->setFixedSize(256, 98);
+    sheet_->setFixedSize(256, kSmallSheetBox);
     grid->addWidget(sheet_, 1, 1, 2, 3);
 
     connect(&bench_.blockEditing(), &BlockEditing::changed, this, &BlockEditorWindow::showBlock);
@@ -187,6 +194,15 @@ void BlockEditorWindow::showBlock() {
     setWindowTitle(QStringLiteral("Block Editor - Tileset%1")
                        .arg(bench_.blockEditing().blockEditor().tileset()));
     blocks_->setFixedSize(64, bench_.pictures().paletteSize().height());
+    const int sheetHeight = bench_.pictures().tileSheet().picture().height();
+    const QSize sheetBox(256, sheetHeight > kSmallSheetHeight
+                                  ? std::min(sheetHeight, kFullSheetHeight)
+                                  : kSmallSheetBox);
+    if (sheet_->size() != sheetBox) {
+        sheet_->setFixedSize(sheetBox);
+        layout()->invalidate();
+        setFixedSize(QSize(367, 194).expandedTo(sizeHint()));
+    }
     blocks_->update();
     tile_->update();
     sheet_->update();

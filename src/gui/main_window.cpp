@@ -332,6 +332,8 @@ void MainWindow::buildMenu() {
             &QAction::triggered, &bench_, [this] { bench_.playTest().chooseEmulator(); });
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    // A patch that does not fit the loaded ROM says why in its hint.
+    tools->setToolTipsVisible(true);
     tools->setObjectName(QStringLiteral("Tools1"));
     addItem(tools, QStringLiteral("Block Editor..."), QStringLiteral("BlockEditor1"))
         ->setEnabled(false);
@@ -362,11 +364,11 @@ void MainWindow::buildMenu() {
     startMenuOptions_->menuAction()->setEnabled(false);
     static const std::array<const char*, 8> itemNames = {
         "POKDEX1", "POKEMON1", "POKGEAR1", "PACK1", "PLAYER1", "SAVE1", "OPTION1", "EXIT2"};
-    for (size_t i = 0; i < kStartMenuEntries.size(); ++i) {
-        QAction* item = addItem(startMenuOptions_, QString::fromUtf8(kStartMenuEntries[i].caption),
+    for (size_t i = 0; i < kStartMenuCaptions.size(); ++i) {
+        QAction* item = addItem(startMenuOptions_, QString::fromUtf8(kStartMenuCaptions[i]),
                                 QString::fromLatin1(itemNames[i]));
         item->setCheckable(true);
-        item->setData(kStartMenuEntries[i].offset);
+        item->setData(goldSilverLayout().startMenu[i].offset);
         const int entry = static_cast<int>(i);
         connect(item, &QAction::triggered, &bench_,
                 [this, entry] { bench_.session().toggleStartMenuOption(entry); });
@@ -637,14 +639,25 @@ void MainWindow::showCategories(const QStringList& categories) {
 
 void MainWindow::onRomLoaded() {
     mainBox_->setEnabled(true);
-    for (const char* name : {"BlockEditor1", "MakeAllMartsFree1", "ShownStartMenuOptions1",
-                             "TryMap1", "GenerateConfiguration1"})
+    for (const char* name : {"BlockEditor1", "TryMap1", "GenerateConfiguration1"})
         menuAction(QString::fromLatin1(name))->setEnabled(true);
+    showStartMenuOptions();
 }
 
 void MainWindow::showStartMenuOptions() {
-    for (size_t i = 0; i < startMenuItems_.size(); ++i)
-        startMenuItems_[i]->setChecked(bench_.session().startMenuOptions()[i]);
+    const RomSession& session = bench_.session();
+    for (size_t i = 0; i < startMenuItems_.size(); ++i) {
+        startMenuItems_[i]->setChecked(session.startMenuOptions()[i]);
+        startMenuItems_[i]->setData(session.startMenuOffset(static_cast<int>(i)));
+    }
+    // A patch whose places hold other code is not offered; its hint says what was found there.
+    const auto offer = [&session](QAction* item, const std::optional<QString>& problem) {
+        item->setEnabled(session.hasRom() && !problem);
+        item->setToolTip(problem.value_or(QString()));
+        item->setStatusTip(problem.value_or(QString()));
+    };
+    offer(menuAction(QStringLiteral("MakeAllMartsFree1")), session.freeMartsProblem());
+    offer(startMenuOptions_->menuAction(), session.startMenuProblem());
 }
 
 void MainWindow::showWindow(QWidget* window) {

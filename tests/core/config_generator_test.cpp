@@ -1,7 +1,7 @@
 #include "core/config/config.h"
 #include "core/config/windows1252.h"
 #include "core/generator/config_generator.h"
-#include "core/generator/gold_silver.h"
+#include "core/generator/game_rom.h"
 #include "core/workbench/workbench.h"
 #include "gold_silver_fixture.h"
 #include "rom_fixture.h"
@@ -84,7 +84,7 @@ TEST(Expand, EveryCommandAndBothSourceForms) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QByteArray out;
-        const auto problem = goldsilver::expand(c.input, 0, 1536, out);
+        const auto problem = gamerom::expand(c.input, 0, 1536, out);
         EXPECT_FALSE(problem.has_value()) << problem.value_or(QString()).toStdString();
         EXPECT_EQ(out.toHex().toStdString(), c.output.toHex().toStdString());
     }
@@ -114,35 +114,35 @@ TEST(Expand, BadDataIsRefusedWithItsReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QByteArray out;
-        const auto problem = goldsilver::expand(c.input, 0, c.limit, out);
+        const auto problem = gamerom::expand(c.input, 0, c.limit, out);
         ASSERT_TRUE(problem.has_value());
         EXPECT_TRUE(problem->contains(c.reason)) << problem->toStdString();
     }
     // Data that never ends stops at the limit, however long the ROM is.
     QByteArray endless(0x100000, static_cast<char>(0x7F));
     QByteArray out;
-    EXPECT_TRUE(goldsilver::expand(endless, 0, 1536, out).has_value());
+    EXPECT_TRUE(gamerom::expand(endless, 0, 1536, out).has_value());
 }
 
 TEST(Identify, GoldSilverAndEverythingElse) {
     SyntheticGoldRom gold;
-    const auto identity = goldsilver::identify(gold.bytes());
-    ASSERT_TRUE(std::holds_alternative<goldsilver::Identity>(identity));
-    EXPECT_EQ(std::get<goldsilver::Identity>(identity).game, goldsilver::Game::Gold);
-    EXPECT_FALSE(std::get<goldsilver::Identity>(identity).edited);
+    const auto identity = gamerom::identify(gold.bytes());
+    ASSERT_TRUE(std::holds_alternative<gamerom::Identity>(identity));
+    EXPECT_EQ(std::get<gamerom::Identity>(identity).game, Game::Gold);
+    EXPECT_FALSE(std::get<gamerom::Identity>(identity).edited);
 
     SyntheticGoldRom silver;
     silver.bytes().replace(0x134, 11, "POKEMON_SLV");
     silver.patch(0x14E, {0x0D, 0xAE});
-    const auto silverIdentity = goldsilver::identify(silver.bytes());
-    ASSERT_TRUE(std::holds_alternative<goldsilver::Identity>(silverIdentity));
-    EXPECT_EQ(std::get<goldsilver::Identity>(silverIdentity).name(), "Silver");
+    const auto silverIdentity = gamerom::identify(silver.bytes());
+    ASSERT_TRUE(std::holds_alternative<gamerom::Identity>(silverIdentity));
+    EXPECT_EQ(std::get<gamerom::Identity>(silverIdentity).name(), "Silver");
 
     SyntheticGoldRom edited;
     edited.bytes()[0x98000] = 99; // a painted cell: the sum no longer fits
-    const auto editedIdentity = goldsilver::identify(edited.bytes());
-    ASSERT_TRUE(std::holds_alternative<goldsilver::Identity>(editedIdentity));
-    EXPECT_TRUE(std::get<goldsilver::Identity>(editedIdentity).edited);
+    const auto editedIdentity = gamerom::identify(edited.bytes());
+    ASSERT_TRUE(std::holds_alternative<gamerom::Identity>(editedIdentity));
+    EXPECT_TRUE(std::get<gamerom::Identity>(editedIdentity).edited);
 
     struct Case {
         const char* what;
@@ -151,6 +151,9 @@ TEST(Identify, GoldSilverAndEverythingElse) {
     };
     QByteArray crystal = gold.bytes();
     crystal.replace(0x134, 11, QByteArray("PM_CRYSTAL\0", 11));
+    crystal[0x14C] = 2;
+    QByteArray yellow = gold.bytes();
+    yellow.replace(0x134, 11, QByteArray("POKEMON YEL", 11));
     QByteArray japanese = gold.bytes();
     japanese[0x14A] = 0;
     QByteArray german = gold.bytes();
@@ -160,21 +163,21 @@ TEST(Identify, GoldSilverAndEverythingElse) {
     for (char& byte : random)
         byte = static_cast<char>(generator.bounded(256));
     const Case cases[] = {
-        {"Crystal", crystal,
-         "\"PM_CRYSTAL\": it is not Pokémon Gold or Silver. It looks like "
-         "Pokémon Crystal"},
+        {"a third version of Crystal", crystal,
+         "carries the version number 2, but only Pokémon Crystal 1.0 (0) and 1.1 (1) are known"},
+        {"another game", yellow, "\"POKEMON YEL\": it is not Pokémon Gold, Silver or Crystal."},
         {"Japanese", japanese, "Japanese release of Pokémon Gold"},
         {"truncated", gold.bytes().left(0x100000), "is 1048576 bytes long"},
         {"padded", gold.bytes() + QByteArray(0x200000, '\xFF'), "truncated or padded"},
         {"another language", german,
          "carries the checksum $122D, but the English Pokémon Gold "
          "carries $682D"},
-        {"random bytes", random, "it is not Pokémon Gold or Silver"},
+        {"random bytes", random, "it is not Pokémon Gold, Silver or Crystal"},
         {"tiny", QByteArray(100, 'x'), "only 100 bytes long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto result = goldsilver::identify(c.rom);
+        const auto result = gamerom::identify(c.rom);
         ASSERT_TRUE(std::holds_alternative<QString>(result));
         EXPECT_TRUE(std::get<QString>(result).contains(QString::fromUtf8(c.found)))
             << std::get<QString>(result).toStdString();
@@ -186,10 +189,10 @@ TEST(Identify, GoldSilverAndEverythingElse) {
 TEST(DecodeText, LettersOfTheGame) {
     QByteArray rom = bytesOf({0x80, 0x99, 0x7F, 0xA0, 0xB9, 0xF6, 0xFF, 0xE3, 0xE8, 0xE0, 0xF3,
                               0xF4, 0x54, 0x01, 0x01, 0x80, 0x50, 0x81});
-    EXPECT_EQ(goldsilver::decodeText(rom, 0), QString::fromUtf8("AZ az09-.'/,POKé A"));
-    EXPECT_EQ(goldsilver::decodeText(rom, 0, 2), "AZ");
+    EXPECT_EQ(gamerom::decodeText(rom, 0), QString::fromUtf8("AZ az09-.'/,POKé A"));
+    EXPECT_EQ(gamerom::decodeText(rom, 0, 2), "AZ");
     // Without an end mark the text stops at the end of the ROM.
-    EXPECT_EQ(goldsilver::decodeText(rom, 17), "B");
+    EXPECT_EQ(gamerom::decodeText(rom, 17), "B");
 }
 
 TEST(GenerateConfig, WritesEveryFileAsTheEditorReadsIt) {
@@ -589,7 +592,7 @@ TEST(GenerateConfig, ATwoMegabyteRomTakesWellUnderASecond) {
 
 TEST(GenerateConfig, FitsTheRomItWasMadeFrom) {
     SyntheticGoldRom rom;
-    const auto maps = readRomMaps(rom.bytes());
+    const auto maps = readRomMaps(rom.bytes(), goldSilverLayout());
     ASSERT_TRUE(std::holds_alternative<RomMaps>(maps));
     struct Case {
         QByteArray mapsIni;

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(GenerateTest, TheMenuCommandWritesTheFolderAndSwitchesToIt) {
     editor->session().generateConfiguration();
-    EXPECT_EQ(prompter.lastText(), "Load a Pokémon Gold or Silver rom first.");
+    EXPECT_EQ(prompter.lastText(), "Load a Pokémon Gold, Silver or Crystal rom first.");
 
     ASSERT_TRUE(editor->session().loadRomFile(romPath));
     const QString target = top.filePath("gold config");
@@ -232,7 +232,7 @@ TEST(GenerateCommand, ReportsEachStepAndRefusesBadInputWithoutWriting) {
     writeFile(top, "mine.txt", "mine");
     const Case cases[] = {
         {"random bytes", top.filePath("a"), writeFile(top, "random.gbc", random),
-         "it is not Pokémon Gold or Silver"},
+         "it is not Pokémon Gold, Silver or Crystal"},
         {"a broken group table", top.filePath("b"), writeFile(top, "broken.gbc", broken.bytes()),
          "The map group table at $940ED is broken"},
         {"a missing ROM", top.filePath("c"), top.filePath("nowhere.gbc"), "nowhere.gbc"},

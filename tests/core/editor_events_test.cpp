@@ -30,7 +30,7 @@ int pixel(int cell) {
 class EditorEventsTest : public EditorTest {
 protected:
     void SetUp() override {
-        fixture.rom = patternedRom(0x18000);
+        fixture.rom = patchableRom(0x18000);
         fixture.writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=10\nY Size=9\n"
                                       "Tileset=1\n"
                                       "[Small]\nStart Offset=$1100\nX Size=4\nY Size=4\n"
@@ -380,7 +380,8 @@ TEST_F(EditorEventsTest, APatchOverAnEventTableSurvivesTheSave) {
     ASSERT_TRUE(editor->session().chooseMap("Town"));
     editor->session().makeAllMartsFree();
     const QByteArray saved = savedRom();
-    EXPECT_EQ(saved.mid(kFreeMartsOffset, kPatchLength), QByteArray(kPatchLength, '\0'));
+    EXPECT_EQ(saved.mid(goldSilverLayout().freeMarts.offset, kPatchLength),
+              QByteArray(kPatchLength, '\0'));
     EXPECT_EQ(editor->document().eventTables().byte({EventKind::Warp, 2}, 0),
               0); // 90705 is warp 2's byte 0
 }

@@ -19,7 +19,7 @@ const EventRef kPerson1{EventKind::Person, 1};
 class EditorHistoryTest : public EditorTest {
 protected:
     void SetUp() override {
-        fixture.rom = patternedRom(0x18000);
+        fixture.rom = patchableRom(0x18000);
         fixture.writeText("Main.Ini", "[Places]\n1=Town\n2=Small\n");
         fixture.writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=20\nY Size=18\n"
                                       "Tileset=1\n"

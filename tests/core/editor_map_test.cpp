@@ -20,6 +20,7 @@ class EditorMapTest : public EditorTest {
 protected:
     void SetUp() override {
         fixture.rom = patternedRom(0xA0000);
+        putPatchCalls(fixture.rom, false); // every start menu entry hidden
         fixture.writeText("Main.Ini", "[Towns]\n1=Town\n2=house\n3=Cave\n4=Far\n");
         fixture.writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=20\nY Size=18\n"
                                       "Tileset=1\nComment=Town|the starting town\n"

@@ -86,7 +86,7 @@ TEST_F(EditorRomTest, SaveRightAfterLoadWritesAnIdenticalFile) {
 }
 
 TEST_F(EditorRomTest, SaveAsKeepsTheRomFileName) {
-    const QString path = makeRom("game.gbc", patternedRom(100000));
+    const QString path = makeRom("game.gbc", patchableRom(100000));
     ASSERT_TRUE(editor.session().loadRomFile(path));
     const QString copy = dir.filePath("copy.gb");
     prompter.fileNames.push_back(copy);
@@ -100,8 +100,8 @@ TEST_F(EditorRomTest, SaveAsKeepsTheRomFileName) {
     prompter.answers.push_back(Prompter::Answer::Yes);
     editor.session().makeAllMartsFree();
     ASSERT_TRUE(editor.session().saveRom());
-    EXPECT_EQ(readFile(path).mid(kFreeMartsOffset, 3), QByteArray(3, '\0'));
-    EXPECT_NE(readFile(copy).mid(kFreeMartsOffset, 3), QByteArray(3, '\0'));
+    EXPECT_EQ(readFile(path).mid(goldSilverLayout().freeMarts.offset, 3), QByteArray(3, '\0'));
+    EXPECT_NE(readFile(copy).mid(goldSilverLayout().freeMarts.offset, 3), QByteArray(3, '\0'));
 
     // A cancelled Save As writes nothing.
     const QByteArray before = readFile(copy);
@@ -122,7 +122,7 @@ TEST_F(EditorRomTest, AFailedSaveKeepsTheOldFileAndNamesThePath) {
 }
 
 TEST_F(EditorRomTest, FreeMartsAsksThenPatchesOnlyOnYes) {
-    ASSERT_TRUE(editor.session().loadRomFile(makeRom("game.gbc", patternedRom(100000))));
+    ASSERT_TRUE(editor.session().loadRomFile(makeRom("game.gbc", patchableRom(100000))));
     const QByteArray before = editor.session().rom().bytes();
 
     prompter.answers.push_back(Prompter::Answer::No);
@@ -137,7 +137,8 @@ TEST_F(EditorRomTest, FreeMartsAsksThenPatchesOnlyOnYes) {
     ASSERT_EQ(prompter.shown.size(), 3);
     EXPECT_EQ(prompter.shown[2].text, "Done!");
     EXPECT_EQ(prompter.shown[2].icon, Prompter::Icon::Information);
-    EXPECT_EQ(editor.session().rom().bytes().mid(kFreeMartsOffset, 3), QByteArray(3, '\0'));
+    EXPECT_EQ(editor.session().rom().bytes().mid(goldSilverLayout().freeMarts.offset, 3),
+              QByteArray(3, '\0'));
 }
 
 TEST_F(EditorRomTest, FreeMartsOnAShortRomRefusesWithoutAsking) {
@@ -150,9 +151,7 @@ TEST_F(EditorRomTest, FreeMartsOnAShortRomRefusesWithoutAsking) {
 }
 
 TEST_F(EditorRomTest, StartMenuToggleFollowsTheCheckMark) {
-    QByteArray bytes = patternedRom(100000);
-    for (const StartMenuEntry& entry : kStartMenuEntries)
-        bytes.replace(entry.offset, 3, QByteArray("\xCD\x67\x6C", 3));
+    const QByteArray bytes = patchableRom(100000);
     ASSERT_TRUE(editor.session().loadRomFile(makeRom("game.gbc", bytes)));
     for (bool shown : editor.session().startMenuOptions())
         EXPECT_TRUE(shown);
@@ -164,6 +163,36 @@ TEST_F(EditorRomTest, StartMenuToggleFollowsTheCheckMark) {
     EXPECT_TRUE(editor.session().startMenuOptions()[3]);
     EXPECT_EQ(editor.session().rom().bytes(), bytes);
     EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+// Other code where a patch's call should be (a hack that moved the routine, a ROM of another
+// game): the patch is refused with what was found, and nothing is asked or changed.
+TEST_F(EditorRomTest, PatchesRefuseARomWhoseBytesDoNotFit) {
+    QByteArray bytes = patchableRom(100000);
+    bytes.replace(90705, 3, QByteArray("\xCD\x52\x62", 3));
+    bytes[76876 + 2] = 0x12; // EXIT calls elsewhere
+    ASSERT_TRUE(editor.session().loadRomFile(makeRom("game.gbc", bytes)));
+    const RomSession& session = editor.session();
+    ASSERT_TRUE(session.freeMartsProblem().has_value());
+    EXPECT_TRUE(session.freeMartsProblem()->contains("offset 90705 (16251 hexadecimal)"));
+    EXPECT_TRUE(session.freeMartsProblem()->contains("holds CD 52 62"));
+    EXPECT_TRUE(session.freeMartsProblem()->contains("CD 8A 62"));
+    ASSERT_TRUE(session.startMenuProblem().has_value());
+    EXPECT_TRUE(session.startMenuProblem()->contains("EXIT"));
+    EXPECT_TRUE(session.startMenuProblem()->contains("holds CD 67 12"));
+    for (bool shown : session.startMenuOptions())
+        EXPECT_FALSE(shown);
+
+    editor.session().makeAllMartsFree();
+    editor.session().toggleStartMenuOption(3);
+    ASSERT_EQ(prompter.shown.size(), 2);
+    for (const auto& shown : prompter.shown) {
+        EXPECT_EQ(shown.title, "Error");
+        EXPECT_TRUE(shown.text.endsWith("Nothing was changed.")) << shown.text.toStdString();
+    }
+    EXPECT_TRUE(prompter.shown[0].text.contains("holds CD 52 62"));
+    EXPECT_EQ(session.rom().bytes(), bytes);
+    EXPECT_FALSE(session.hasUnsavedWork());
 }
 
 TEST_F(EditorRomTest, GridToggleIsStoredAndReadAtStart) {

@@ -24,7 +24,7 @@ QList<Slot> slotsOf(const EncounterTables& tables, TimeOfDay time) {
 class EditorEncountersTest : public EditorTest {
 protected:
     void SetUp() override {
-        fixture.rom = patternedRom(0x18000);
+        fixture.rom = patchableRom(0x18000);
         fixture.writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=4\nY Size=4\nTileset=1\n"
                                       "[Cave]\nStart Offset=$1000\nX Size=4\nY Size=4\nTileset=1\n"
                                       "[Field]\nStart Offset=$1000\nX Size=4\nY Size=4\n"
@@ -221,5 +221,6 @@ TEST_F(EditorEncountersTest, APatchOverTheTablesSurvivesTheSave) {
     ASSERT_TRUE(editor->session().chooseMap("Town"));
     editor->session().makeAllMartsFree();
     const QByteArray saved = savedRom();
-    EXPECT_EQ(saved.mid(kFreeMartsOffset, kPatchLength), QByteArray(kPatchLength, '\0'));
+    EXPECT_EQ(saved.mid(goldSilverLayout().freeMarts.offset, kPatchLength),
+              QByteArray(kPatchLength, '\0'));
 }

@@ -84,23 +84,23 @@ TEST_F(PlayTestTest, TheCopyIsTheSavedRomStartingANewGameOnTheMap) {
     const QList<qsizetype> changed = differences(played, saved);
     EXPECT_EQ(played.size(), saved.size());
     ASSERT_FALSE(changed.isEmpty());
-    EXPECT_GE(changed.first(), PlayTest::kSpawnOffset);
-    EXPECT_LT(changed.last(), PlayTest::kSpawnOffset + 4);
+    EXPECT_GE(changed.first(), goldSilverLayout().spawnOffset);
+    EXPECT_LT(changed.last(), goldSilverLayout().spawnOffset + 4);
     // Group 1, map 1, at the first warp.
     const EventRef warp{EventKind::Warp, 1};
-    EXPECT_EQ(played.mid(PlayTest::kSpawnOffset, 4),
+    EXPECT_EQ(played.mid(goldSilverLayout().spawnOffset, 4),
               spawn(1, 1, editor->document().eventTables().x(warp),
                     editor->document().eventTables().y(warp)));
     EXPECT_TRUE(editor->status().text().contains("from the first warp"));
 
     // From the step under the pointer: pixel (100, 40) is step (3, 1).
     ASSERT_TRUE(editor->playTest().run(QPoint(100, 40)));
-    EXPECT_EQ(copy().mid(PlayTest::kSpawnOffset, 4), spawn(1, 1, 3, 1));
+    EXPECT_EQ(copy().mid(goldSilverLayout().spawnOffset, 4), spawn(1, 1, 3, 1));
     // A pointer off the map: the house's own first warp.
     ASSERT_TRUE(editor->session().chooseMap("NEW BARK TOWN · player's house"));
     QString note;
     const QByteArray house = editor->playTest().bytes(QPoint(-5, 900), note);
-    EXPECT_EQ(house.mid(PlayTest::kSpawnOffset, 2), spawn(1, 2, 0, 0).left(2));
+    EXPECT_EQ(house.mid(goldSilverLayout().spawnOffset, 2), spawn(1, 2, 0, 0).left(2));
 
     // Every copy goes with the editor.
     const QStringList copies = editor->playTest().files();
@@ -119,7 +119,7 @@ TEST_F(PlayTestTest, WithoutGroupAndNumberOrGoldTheStartIsLeftAndSaid) {
     EXPECT_EQ(config->mapRecord("ROUTE 29").number, 1);
     ASSERT_TRUE(editor->session().chooseMap("ROUTE 29"));
     QString note;
-    EXPECT_EQ(editor->playTest().bytes(std::nullopt, note).mid(PlayTest::kSpawnOffset, 2),
+    EXPECT_EQ(editor->playTest().bytes(std::nullopt, note).mid(goldSilverLayout().spawnOffset, 2),
               spawn(2, 1, 0, 0).left(2));
 
     // Neither keys nor the comment's form: the copy is the saved ROM.
@@ -135,7 +135,7 @@ TEST_F(PlayTestTest, WithoutGroupAndNumberOrGoldTheStartIsLeftAndSaid) {
     start(other);
     ASSERT_TRUE(editor->session().chooseMap("ROUTE 29"));
     EXPECT_EQ(editor->playTest().bytes(std::nullopt, note), other);
-    EXPECT_TRUE(note.contains("not Gold or Silver")) << note.toStdString();
+    EXPECT_TRUE(note.contains("not Gold, Silver or Crystal")) << note.toStdString();
 }
 
 TEST_F(PlayTestTest, TheEmulatorCommandIsASettingAndAMissingOneIsSaid) {

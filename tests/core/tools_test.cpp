@@ -82,7 +82,7 @@ TEST(ToolRouting, EveryButtonAndKeyReachesOneTool) {
 class ToolsTest : public EditorTest {
 protected:
     void SetUp() override {
-        fixture.rom = patternedRom(0x18000);
+        fixture.rom = patchableRom(0x18000);
         fixture.writeText("Main.Ini", "[Places]\n1=Town\n");
         fixture.writeText("Maps.Ini", "[Town]\nStart Offset=$1000\nX Size=6\nY Size=5\n"
                                       "Tileset=1\n");
@@ -327,6 +327,12 @@ TEST(JournalCompatibility, AJournalOfTheEarlierEditorIsRestored) {
     for (const QString& name : QDir(demo.filePath("Tiles")).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(demo.filePath("Tiles/" + name), dir.filePath("Tiles/" + name)));
     const QString rom = dir.filePath("Demo.gbc");
+    // The journal was written for the demo ROM as 1.4 shipped it, with other bytes at the free
+    // marts call and so another header checksum.
+    QByteArray earlier = readFile(rom);
+    earlier.replace(90705, 3, QByteArray("\xCD\x52\x62", 3));
+    earlier[0x14F] = static_cast<char>(0xB7);
+    ASSERT_FALSE(writeFile(dir, "Demo.gbc", earlier).isEmpty());
     ASSERT_TRUE(QFile::copy(
         QStringLiteral(TARNWICK_SOURCE_DIR "/tests/data/journal-1.4/Demo.gbc.tarnwick-journal"),
         Journal::pathFor(rom)));
@@ -337,7 +343,8 @@ TEST(JournalCompatibility, AJournalOfTheEarlierEditorIsRestored) {
     ASSERT_TRUE(restored.session().loadRomFile(rom));
     restored.session().journal().offerRestore();
     ASSERT_EQ(prompter.shown.size(), 1) << prompter.lastText().toStdString();
-    ASSERT_TRUE(prompter.lastText().startsWith("Restore the unsaved edits of Fernhollow Town"));
+    ASSERT_TRUE(prompter.lastText().startsWith("Restore the unsaved edits of Fernhollow Town"))
+        << prompter.lastText().toStdString();
     ASSERT_EQ(restored.document().map().name, "Fernhollow Town");
 
     // The same gestures with today's tools.

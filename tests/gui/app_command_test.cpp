@@ -109,7 +109,7 @@ private Q_SLOTS:
         const Run refused =
             run({"--generate-config", top.filePath("other"), writeFile(top, "other.gbc", other)});
         QCOMPARE(refused.status, 1);
-        QVERIFY2(refused.error.contains(QString::fromUtf8("not Pokémon Gold or Silver")),
+        QVERIFY2(refused.error.contains(QString::fromUtf8("not Pokémon Gold, Silver or Crystal")),
                  qPrintable(refused.error));
         QVERIFY(!QFileInfo::exists(top.filePath("other")));
     }

@@ -124,10 +124,8 @@ private Q_SLOTS:
     }
 
     void loadingARomEnablesItsCommandsAndReadsTheStartMenu() {
-        QByteArray rom = patternedRom(100000);
-        for (const StartMenuEntry& entry : kStartMenuEntries)
-            rom.replace(entry.offset, 3, QByteArray("\xCD\x67\x6C", 3));
-        rom[76841] = 0; // POKéGEAR hidden
+        QByteArray rom = patchableRom(100000);
+        rom.replace(76841, 3, QByteArray(3, '\0')); // POKéGEAR hidden
         const QString romPath = writeFile(QDir(folder_.path()), "game.gbc", rom);
 
         ScriptedPrompter prompter;
@@ -164,6 +162,33 @@ private Q_SLOTS:
         QVERIFY(windows.secondaryWindows()[6]->isVisible());
         main.menuAction("Inieditor1")->trigger();
         QVERIFY(windows.secondaryWindows()[5]->isVisible());
+    }
+
+    // A ROM whose bytes at a patch's places are other code: the patch is not offered, and its
+    // hint says what was found where. Another ROM that fits offers it again.
+    void patchesThatDoNotFitAreDisabledWithTheirReason() {
+        QByteArray rom = patchableRom(100000);
+        rom.replace(90705, 3, QByteArray("\xCD\x52\x62", 3));
+        const QString moved = writeFile(QDir(folder_.path()), "moved.gbc", rom);
+        const QString fits = writeFile(QDir(folder_.path()), "fits.gbc", patchableRom(100000));
+        ScriptedPrompter prompter;
+        ApplicationWindows windows(QDir(folder_.path()), &prompter);
+        MainWindow& main = windows.mainWindow();
+
+        prompter.fileNames.push_back(moved);
+        main.menuAction("LoadRom1")->trigger();
+        QAction* marts = main.menuAction("MakeAllMartsFree1");
+        QVERIFY(!marts->isEnabled());
+        QVERIFY2(marts->toolTip().contains("at offset 90705 (16251 hexadecimal) it holds CD 52 62"),
+                 qPrintable(marts->toolTip()));
+        QCOMPARE(marts->statusTip(), marts->toolTip());
+        QVERIFY(main.menuAction("ShownStartMenuOptions1")->isEnabled());
+        QVERIFY(main.menuAction("PACK1")->isChecked());
+
+        prompter.fileNames.push_back(fits);
+        main.menuAction("LoadRom1")->trigger();
+        QVERIFY(marts->isEnabled());
+        QVERIFY(marts->statusTip().isEmpty());
     }
 
     void generatingAConfigurationSwitchesTheWindowsToIt() {

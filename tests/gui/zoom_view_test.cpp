@@ -150,9 +150,10 @@ private Q_SLOTS:
         QCOMPARE(started.size(), 4);
         QVERIFY(started.last().endsWith("/game.gbc"));
         QVERIFY(started.last() != editor().session().romFileName());
-        // Not a Gold or Silver ROM: the copy starts as the game does, and the status says so.
+        // Not a Gold, Silver or Crystal ROM: the copy starts as the game does, and the status says
+        // so.
         QCOMPARE(main().statusPanelText(0),
-                 QString("Play test: not Gold or Silver, the game starts as usual."));
+                 QString("Play test: not Gold, Silver or Crystal, the game starts as usual."));
     }
 
     void altDragCopiesAndCtrlVPastesUnderThePointer() {

@@ -50,8 +50,10 @@ void BlockEditing::chooseBlock(int y) {
 void BlockEditing::pickSheetTile(int x, int y) {
     if (x < 0 || y < 0)
         return;
-    editor_.pickTile(x / TileSheet::kTileSize +
-                     TileSheet::kTilesPerRow * (y / TileSheet::kTileSize));
+    const int tile =
+        x / TileSheet::kTileSize + TileSheet::kTilesPerRow * (y / TileSheet::kTileSize);
+    if (tile < TileSheet::kMaxTiles)
+        editor_.pickTile(tile);
 }
 
 void BlockEditing::placeTile(int x, int y) {

@@ -29,7 +29,8 @@ public:
     void pickTile(int tile) { selectedTile_ = tile; }
     // Puts the selected tile (its low byte) at tile row `row`, column `column`.
     void place(int row, int column);
-    // The block drawn from the sheet, 64 × 64; tile numbers above 95 are drawn as they are.
+    // The block drawn from the sheet, 64 × 64; every tile number is drawn from its place on the
+    // sheet, grey where the sheet ends.
     QImage picture(const TileSheet& sheet) const;
 
 private:

@@ -22,49 +22,37 @@
 
 namespace tarnwick {
 
-using goldsilver::byteAt;
-using goldsilver::romOffset;
-using goldsilver::wordAt;
+using gamerom::byteAt;
+using gamerom::romOffset;
+using gamerom::wordAt;
 
 namespace {
 
-// Where the game keeps its tables (bank, address).
-constexpr int kMapBank = 0x25;
-constexpr int kGroupTable = 0x40ED;
-constexpr int kMaxGroups = 26;
-constexpr int kLastGroupSize = 11; // the ROM does not say how long the last group is
+// The records' sizes, the same in every game; where the tables lie is the game's layout.
 constexpr int kMapEntrySize = 9;
 constexpr int kAttributesSize = 12;
-constexpr int kLandmarkBank = 0x24;
-constexpr int kLandmarkTable = 0x6382;
-constexpr int kTilesetBank = 0x05;
-constexpr int kTilesetTable = 0x56BE;
-constexpr int kTilesetCount = 29;
 constexpr int kTilesetEntrySize = 15;
-constexpr int kPaletteBank = 0x02;
-constexpr int kGroupPalettes = 0x45D7;
-constexpr int kEnvironmentPalettes = 0x76CE;
-constexpr int kPaletteColours = 0x775E;
-constexpr int kRoofColours = 0x79AE;
+constexpr int kColourBank = 0x02;
 constexpr int kRoofBank = 0x07;
 constexpr int kRoofNumbers = 0x4021;
 constexpr int kRoofTiles = 0x403C;
 constexpr int kRoofFirstTile = 0x0A;
 constexpr int kRoofTileCount = 9;
-constexpr int kGrassBank = 0x0A;
-constexpr int kJohtoGrass = 0x6B35;
-constexpr int kKantoGrass = 0x77C0;
 constexpr int kGrassEntrySize = 47;
 constexpr int kGrassSlotsFrom = 5;
+constexpr int kGymMusic = 0x1B;
+constexpr int kGameCornerMusic = 0x12;
 
-constexpr int kTiles = 96;
 constexpr int kTileBytes = 16;
-constexpr int kGraphicsBytes = kTiles * kTileBytes;
 constexpr int kScale = 2;
+// Tile ids: the first 96, the text tiles, the second 96 (a Crystal tileset may have it).
+constexpr int kFirstBankTiles = 0x60;
+constexpr int kSecondBankStart = 0x80;
+constexpr int kSheetTiles = 256;
 
 // The file offset of the end of the bank that holds `offset`.
 std::int64_t bankEnd(std::int64_t offset) {
-    return (offset / goldsilver::kBankSize + 1) * goldsilver::kBankSize;
+    return (offset / gamerom::kBankSize + 1) * gamerom::kBankSize;
 }
 
 // Whether `length` bytes from `offset` lie in the ROM and in one bank.
@@ -75,12 +63,6 @@ bool inOneBank(const QByteArray& rom, std::int64_t offset, std::int64_t length) 
 
 QString hexAddress(std::int64_t offset) {
     return QStringLiteral("$") + QString::number(offset, 16).toUpper();
-}
-
-int metatileCount(int tileset) {
-    if (tileset <= 3)
-        return 128;
-    return tileset == 28 ? 40 : 64;
 }
 
 QString sheetName(int tilesetNumber) {
@@ -149,12 +131,12 @@ QString readMapData(const QByteArray& rom, std::int64_t entry, RomMap& map) {
     return readEvents(rom, romOffset(eventsBank, *wordAt(rom, attributes + 9)), map);
 }
 
-QString landmarkName(const QByteArray& rom, int landmark) {
-    const std::int64_t entry = romOffset(kLandmarkBank, kLandmarkTable) + 4 * landmark;
+QString landmarkName(const QByteArray& rom, const GameLayout& layout, int landmark) {
+    const std::int64_t entry = layout.landmarks.offset() + 4 * landmark;
     const auto pointer = wordAt(rom, entry + 2);
     QString name;
     if (pointer)
-        name = goldsilver::decodeText(rom, romOffset(kLandmarkBank, *pointer));
+        name = gamerom::decodeText(rom, romOffset(layout.landmarks.bank, *pointer));
     return name.isEmpty() ? QStringLiteral("LANDMARK %1").arg(landmark) : name;
 }
 
@@ -185,28 +167,60 @@ Colour colourOf(int word) {
     return qRgb(channel(0), channel(5), channel(10));
 }
 
-// The eight day palettes of a map's surroundings, for its group and environment; nullopt when
-// the palette tables cannot be read.
-std::optional<std::array<Palette, 8>> dayPalettes(const QByteArray& rom, int group,
-                                                  int environment) {
+// The four colours at `offset`; false when they do not lie in one bank of the ROM.
+bool readPalette(const QByteArray& rom, std::int64_t offset, Palette& palette) {
+    if (!inOneBank(rom, offset, 8))
+        return false;
+    for (int c = 0; c < 4; ++c)
+        palette[static_cast<size_t>(c)] = colourOf(*wordAt(rom, offset + 2 * c));
+    return true;
+}
+
+// The fixed set of eight palettes a tileset brings; nullopt when it brings none here or the set
+// cannot be read.
+std::optional<std::array<Palette, 8>> fixedPalettes(const QByteArray& rom, const GameLayout& layout,
+                                                    int tileset, int environment) {
+    const FixedPaletteSet* set = layout.fixedPaletteSet(tileset);
+    constexpr int kIndoor = 3;
+    if (!set || (set->outsideOnly && environment == kIndoor))
+        return std::nullopt;
+    const auto at = [&](int address) { return romOffset(layout.fixedPaletteBank, address); };
+    std::array<Palette, 8> palettes{};
+    for (int i = 0; i < 8; ++i)
+        if (!readPalette(rom, at(set->address + 8 * i), palettes[static_cast<size_t>(i)]))
+            return std::nullopt;
+    // The mansion's yellow comes from a palette of its own, its water and roof from further on
+    // in its set.
+    if (set->mansion && (!readPalette(rom, at(layout.mansionYellow), palettes[4]) ||
+                         !readPalette(rom, at(set->address + 8 * 6), palettes[3]) ||
+                         !readPalette(rom, at(set->address + 8 * 8), palettes[6])))
+        return std::nullopt;
+    return palettes;
+}
+
+// The eight day palettes of a map's surroundings, for its group and environment, or those its
+// tileset brings; nullopt when the palette tables cannot be read.
+std::optional<std::array<Palette, 8>> dayPalettes(const QByteArray& rom, const GameLayout& layout,
+                                                  const RomMap& map) {
+    if (auto fixed = fixedPalettes(rom, layout, map.tileset, map.environment))
+        return fixed;
+    const int environment = map.environment;
     const auto pointer =
-        wordAt(rom, romOffset(kPaletteBank, kEnvironmentPalettes + 2 * environment));
+        wordAt(rom, romOffset(kColourBank, layout.environmentPalettes + 2 * environment));
     if (environment == 0 || !pointer)
         return std::nullopt;
-    const std::int64_t ids = romOffset(kPaletteBank, *pointer);
+    const std::int64_t ids = romOffset(kColourBank, *pointer);
     if (!inOneBank(rom, ids, 32))
         return std::nullopt;
     std::array<Palette, 8> palettes{};
     for (int i = 0; i < 8; ++i) {
         const int id = *byteAt(rom, ids + 8 + i);
-        const std::int64_t colours = romOffset(kPaletteBank, kPaletteColours + 8 * id);
-        if (!inOneBank(rom, colours, 8))
+        if (!readPalette(rom, romOffset(kColourBank, layout.paletteColours + 8 * id),
+                         palettes[static_cast<size_t>(i)]))
             return std::nullopt;
-        for (int c = 0; c < 4; ++c)
-            palettes[i][c] = colourOf(*wordAt(rom, colours + 2 * c));
     }
     if (environment == 1 || environment == 2) {
-        const std::int64_t roof = romOffset(kPaletteBank, kRoofColours + 8 * group);
+        const std::int64_t roof = romOffset(kColourBank, layout.roofColours + 8 * map.group);
         if (!inOneBank(rom, roof, 8))
             return std::nullopt;
         palettes[6][1] = colourOf(*wordAt(rom, roof));
@@ -222,30 +236,35 @@ struct TilesetData {
 };
 
 // Expands the tileset's graphics and draws them in the colours of the map that first uses it.
-std::variant<TilesetData, QString> readTileset(const QByteArray& rom, int id, const RomMap& first,
-                                               QStringList& warnings) {
+std::variant<TilesetData, QString> readTileset(const QByteArray& rom, const GameLayout& layout,
+                                               int id, const RomMap& first, QStringList& warnings) {
     TilesetData data;
     data.id = id;
-    const std::int64_t entry = romOffset(kTilesetBank, kTilesetTable) + kTilesetEntrySize * id;
+    const int metatileCount = layout.metatileCount(id);
+    const std::int64_t entry = layout.tilesets.offset() + kTilesetEntrySize * id;
     const int graphicsBank = *byteAt(rom, entry);
     const int graphicsAddress = *wordAt(rom, entry + 1);
     data.metatiles = romOffset(*byteAt(rom, entry + 3), *wordAt(rom, entry + 4));
-    if (!inOneBank(rom, data.metatiles, std::int64_t{metatileCount(id)} * 16))
+    if (!inOneBank(rom, data.metatiles, std::int64_t{metatileCount} * 16))
         return QStringLiteral("its %1 blocks at bank %2, address %3 lie outside the ROM")
-            .arg(metatileCount(id))
+            .arg(metatileCount)
             .arg(hexAddress(*byteAt(rom, entry + 3)), hexAddress(*wordAt(rom, entry + 4)));
     const std::int64_t graphics = romOffset(graphicsBank, graphicsAddress);
     if (graphics < 0)
         return QStringLiteral("its graphics pointer (bank %1, address %2) does not point into "
                               "the ROM")
             .arg(hexAddress(graphicsBank), hexAddress(graphicsAddress));
+    // The graphics expand to the first 96 tiles and, in Crystal, perhaps the second 96.
+    const int graphicsBytes = layout.tilesPerTileset * kTileBytes;
     QByteArray tiles;
-    if (auto problem = goldsilver::expand(rom, graphics, kGraphicsBytes, tiles))
+    if (auto problem = gamerom::expand(rom, graphics, graphicsBytes, tiles))
         return QStringLiteral("%1 (graphics at %2)").arg(*problem, hexAddress(graphics));
-    tiles.append(kGraphicsBytes - tiles.size(), '\0');
+    const bool secondBank = tiles.size() > kFirstBankTiles * kTileBytes;
+    tiles.append(graphicsBytes - tiles.size(), '\0');
 
     const QString name = QStringLiteral("Tileset %1").arg(id + 1);
-    if (id == 1 || id == 2) {
+    if (std::find(layout.roofTilesets.begin(), layout.roofTilesets.end(), id) !=
+        layout.roofTilesets.end()) {
         const auto roof = byteAt(rom, romOffset(kRoofBank, kRoofNumbers + first.group));
         if (roof && *roof != 0xFF) {
             const std::int64_t from = romOffset(kRoofBank, kRoofTiles + 144 * *roof);
@@ -260,7 +279,7 @@ std::variant<TilesetData, QString> readTileset(const QByteArray& rom, int id, co
         }
     }
 
-    auto palettes = dayPalettes(rom, first.group, first.environment);
+    auto palettes = dayPalettes(rom, layout, first);
     if (!palettes) {
         warnings << QStringLiteral("%1: the colours of %2 cannot be read; its sheet is grey.")
                         .arg(name, first.name);
@@ -268,20 +287,40 @@ std::variant<TilesetData, QString> readTileset(const QByteArray& rom, int id, co
         for (Palette& palette : *palettes)
             palette = {qRgb(255, 255, 255), qRgb(170, 170, 170), qRgb(85, 85, 85), qRgb(0, 0, 0)};
     }
-    const std::int64_t paletteMap = romOffset(kPaletteBank, *wordAt(rom, entry + 13));
+    const std::int64_t paletteMap = romOffset(layout.paletteMapBank, *wordAt(rom, entry + 13));
     const auto groupPalette =
-        byteAt(rom, romOffset(kPaletteBank, kGroupPalettes + first.group - 1));
+        layout.groupPalettes != 0
+            ? byteAt(rom, romOffset(kColourBank, layout.groupPalettes + first.group - 1))
+            : std::nullopt;
 
-    QImage sheet(16 * 8 * kScale, kTiles / 16 * 8 * kScale, QImage::Format_RGB32);
-    for (int tile = 0; tile < kTiles; ++tile) {
-        const auto map = byteAt(rom, paletteMap + tile / 2);
+    // A sheet of 96 tiles (6 rows) for a game with one bank; one of 256 (16 rows) where tile ids
+    // reach into the second 96, with tile id n at position n and the text and unused positions
+    // white.
+    const int sheetTiles = layout.tilesPerTileset > kFirstBankTiles ? kSheetTiles : kFirstBankTiles;
+    QImage sheet(16 * 8 * kScale, sheetTiles / 16 * 8 * kScale, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    for (int tile = 0; tile < sheetTiles; ++tile) {
+        // Where the tile's graphics are among the expanded bytes.
+        int graphicsTile = tile;
+        if (tile >= kFirstBankTiles) {
+            if (!secondBank || tile < kSecondBankStart ||
+                tile >= kSecondBankStart + layout.tilesPerTileset - kFirstBankTiles)
+                continue;
+            graphicsTile = tile - kSecondBankStart + kFirstBankTiles;
+        }
+        const auto map =
+            tile / 2 < layout.paletteMapBytes ? byteAt(rom, paletteMap + tile / 2) : std::nullopt;
         int nibble = map ? (tile & 1 ? *map >> 4 : *map) & 15 : 0;
-        const int palette = nibble & 8 ? (groupPalette ? *groupPalette & 7 : 0) : nibble & 7;
+        // Bit 3 is the graphics bank where the game has two; in Gold and Silver, the group's
+        // palette.
+        const bool groupColours = (nibble & 8) && !layout.paletteMapBankBit;
+        const int palette = groupColours ? (groupPalette ? *groupPalette & 7 : 0) : nibble & 7;
         const int left = (tile % 16) * 8 * kScale;
         const int top = (tile / 16) * 8 * kScale;
+        const qsizetype from = qsizetype{graphicsTile} * kTileBytes;
         for (int row = 0; row < 8; ++row) {
-            const auto low = static_cast<std::uint8_t>(tiles[tile * kTileBytes + 2 * row]);
-            const auto high = static_cast<std::uint8_t>(tiles[tile * kTileBytes + 2 * row + 1]);
+            const auto low = static_cast<std::uint8_t>(tiles[from + 2 * row]);
+            const auto high = static_cast<std::uint8_t>(tiles[from + 2 * row + 1]);
             for (int column = 0; column < 8; ++column) {
                 const int bit = 7 - column;
                 const int index = ((low >> bit) & 1) | (((high >> bit) & 1) << 1);
@@ -298,10 +337,10 @@ std::variant<TilesetData, QString> readTileset(const QByteArray& rom, int id, co
 }
 
 // Reads a grass table: entries of 47 bytes until a group byte of 0xFF.
-void readGrass(const QByteArray& rom, int address, const QString& region,
+void readGrass(const QByteArray& rom, BankAddress table, const QString& region,
                const std::map<std::pair<int, int>, const RomMap*>& maps, IniText& ini,
                std::set<QString>& seen, int& count, QStringList& warnings) {
-    std::int64_t at = romOffset(kGrassBank, address);
+    std::int64_t at = table.offset();
     const std::int64_t end = bankEnd(at);
     for (;;) {
         const auto group = byteAt(rom, at);
@@ -335,10 +374,9 @@ void readGrass(const QByteArray& rom, int address, const QString& region,
 
 // The map a new game's player first walks out into: the town or route outside with the landmark
 // of the spawn point's map (New Bark Town), else the first usable map.
-QString homeMap(const QByteArray& rom, const RomMaps& maps) {
-    constexpr std::int64_t kSpawnTable = 0x15319;
-    const auto group = byteAt(rom, kSpawnTable);
-    const auto number = byteAt(rom, kSpawnTable + 1);
+QString homeMap(const QByteArray& rom, const GameLayout& layout, const RomMaps& maps) {
+    const auto group = byteAt(rom, layout.spawnOffset);
+    const auto number = byteAt(rom, layout.spawnOffset + 1);
     const RomMap* spawn = nullptr;
     for (const RomMap& map : maps.maps)
         if (group && number && map.group == *group && map.number == *number)
@@ -354,21 +392,23 @@ QString homeMap(const QByteArray& rom, const RomMaps& maps) {
 
 } // namespace
 
-std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom) {
-    const std::int64_t table = romOffset(kMapBank, kGroupTable);
+std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom, const GameLayout& layout) {
+    const int mapBank = layout.groupTable.bank;
+    const int groupTable = layout.groupTable.address;
+    const std::int64_t table = layout.groupTable.offset();
     const auto first = wordAt(rom, table);
-    if (!first || *first <= kGroupTable || *first >= 2 * goldsilver::kBankSize)
+    if (!first || *first <= groupTable || *first >= 2 * gamerom::kBankSize)
         return QStringLiteral("The map group table at %1 is broken: the first group's pointer is "
                               "%2.")
             .arg(hexAddress(table), hexAddress(first.value_or(0)));
     // The groups follow the table; a table that is shorter than the game's has fewer groups.
     RomMaps result;
-    result.groups = std::min(kMaxGroups, (*first - kGroupTable) / 2);
+    result.groups = std::min(layout.groupCount, (*first - groupTable) / 2);
     std::vector<int> starts;
     for (int g = 0; g < result.groups; ++g) {
         const int pointer = wordAt(rom, table + 2 * g).value_or(0);
         const bool ascending = starts.empty() || pointer >= starts.back();
-        if (pointer < kGroupTable || pointer >= 2 * goldsilver::kBankSize || !ascending ||
+        if (pointer < groupTable || pointer >= 2 * gamerom::kBankSize || !ascending ||
             (pointer - *first) % kMapEntrySize != 0)
             return QStringLiteral("The map group table at %1 is broken: the pointer of group %2 "
                                   "(%3) does not lead to a map entry after the previous group's.")
@@ -381,23 +421,24 @@ std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom) {
         int size = 0;
         if (g + 1 < result.groups) {
             size = (starts[g + 1] - starts[g]) / kMapEntrySize;
-        } else if (result.groups == kMaxGroups) {
-            size = kLastGroupSize;
+        } else if (result.groups == layout.groupCount) {
+            size = layout.lastGroupSize;
         } else {
             // A shorter table than the game's: the last group runs while its entries make sense.
-            for (std::int64_t at = romOffset(kMapBank, starts[g]);
+            for (std::int64_t at = romOffset(mapBank, starts[g]);
                  inOneBank(rom, at, kMapEntrySize) && size < 255; at += kMapEntrySize, ++size) {
                 const int bank = *byteAt(rom, at);
                 const int address = *wordAt(rom, at + 3);
-                if (bank == 0 || bank * std::int64_t{goldsilver::kBankSize} >= rom.size() ||
-                    *byteAt(rom, at + 1) >= kTilesetCount || address < goldsilver::kBankSize ||
-                    address >= 2 * goldsilver::kBankSize)
+                if (bank == 0 || bank * std::int64_t{gamerom::kBankSize} >= rom.size() ||
+                    *byteAt(rom, at + 1) >= layout.tilesetCount || address < gamerom::kBankSize ||
+                    address >= 2 * gamerom::kBankSize)
                     break;
             }
         }
         for (int m = 0; m < size; ++m) {
-            const std::int64_t entry = romOffset(kMapBank, starts[g]) + kMapEntrySize * m;
+            const std::int64_t entry = romOffset(mapBank, starts[g]) + kMapEntrySize * m;
             RomMap map;
+            map.layout = &layout;
             map.group = g + 1;
             map.number = m + 1;
             if (!inOneBank(rom, entry, kMapEntrySize)) {
@@ -408,11 +449,12 @@ std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom) {
             }
             map.tileset = *byteAt(rom, entry + 1);
             map.environment = *byteAt(rom, entry + 2) & 7;
-            map.landmark = landmarkName(rom, *byteAt(rom, entry + 5));
-            if (map.tileset >= kTilesetCount)
+            map.landmark = landmarkName(rom, layout, *byteAt(rom, entry + 5));
+            map.music = *byteAt(rom, entry + 6);
+            if (map.tileset >= layout.tilesetCount)
                 map.problem = QStringLiteral("its tileset id %1 is not one of the game's 0 to %2")
                                   .arg(map.tileset)
-                                  .arg(kTilesetCount - 1);
+                                  .arg(layout.tilesetCount - 1);
             else
                 map.problem = readMapData(rom, entry, map);
             result.maps.push_back(map);
@@ -423,44 +465,19 @@ std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom) {
 }
 
 bool isOutdoorMap(const RomMap& map) {
-    return (map.environment == 1 || map.environment == 2) && map.tileset <= 3;
+    return (map.environment == 1 || map.environment == 2) &&
+           map.tileset <= map.layout->townTilesets;
 }
 
 QString mapRole(const RomMap& map) {
-    // What each tileset id is for; the town and route tilesets (0 to 3) name no role.
-    static const std::array<const char*, kTilesetCount> kRoles = {"",
-                                                                  "",
-                                                                  "",
-                                                                  "",
-                                                                  "house",
-                                                                  "player's house",
-                                                                  "Pokémon Center 1F",
-                                                                  "gate",
-                                                                  "port",
-                                                                  "lab",
-                                                                  "facility",
-                                                                  "mart",
-                                                                  "mansion",
-                                                                  "game corner",
-                                                                  "Elite Four room",
-                                                                  "traditional house",
-                                                                  "train station",
-                                                                  "champion's room",
-                                                                  "lighthouse",
-                                                                  "player's room",
-                                                                  "tower",
-                                                                  "cave",
-                                                                  "park",
-                                                                  "Ruins of Alph",
-                                                                  "radio tower",
-                                                                  "underground",
-                                                                  "ice path",
-                                                                  "dark cave",
-                                                                  "forest"};
+    // The gym music makes a gym of any map, whatever tileset it borrows; the game corner's
+    // tileset is a game corner only with its music (the same tileset makes cafés and gyms).
+    if (map.music == kGymMusic && !isOutdoorMap(map))
+        return QStringLiteral("gym");
+    QString role = map.layout->role(map.tileset);
+    if (role == QLatin1String("game corner") && map.music != kGameCornerMusic)
+        role.clear();
     const bool outdoor = map.environment == 1 || map.environment == 2;
-    QString role = map.tileset >= 0 && map.tileset < kTilesetCount
-                       ? QString::fromUtf8(kRoles[static_cast<size_t>(map.tileset)])
-                       : QString();
     if (role.isEmpty() && !outdoor) {
         static const std::array<const char*, 8> kEnvironments = {
             "room", "town", "route", "indoor", "cave", "special", "gate", "dungeon"};
@@ -505,11 +522,11 @@ std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
         if (progress)
             progress(percent, line);
     };
-    auto identity = goldsilver::identify(rom);
+    auto identity = gamerom::identify(rom);
     if (auto* problem = std::get_if<QString>(&identity))
         return *problem;
     GeneratedConfig result;
-    result.identity = std::get<goldsilver::Identity>(identity);
+    result.identity = std::get<gamerom::Identity>(identity);
     const QString game = QStringLiteral("Pokémon ") + result.identity.name();
     if (result.identity.edited)
         result.warnings << QStringLiteral("The ROM is an edited %1: its bytes no longer add up to "
@@ -519,7 +536,8 @@ std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
     report(5, QStringLiteral("Identified %1%2.")
                   .arg(game, result.identity.edited ? QStringLiteral(" (edited)") : QString()));
 
-    auto read = readRomMaps(rom);
+    const GameLayout& layout = result.identity.layout();
+    auto read = readRomMaps(rom, layout);
     if (auto* problem = std::get_if<QString>(&read))
         return *problem;
     RomMaps& maps = std::get<RomMaps>(read);
@@ -537,7 +555,7 @@ std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
     std::map<int, TilesetData> tilesets;
     int done = 0;
     for (const auto& [id, first] : firstUser) {
-        auto tileset = readTileset(rom, id, *first, result.warnings);
+        auto tileset = readTileset(rom, layout, id, *first, result.warnings);
         if (auto* problem = std::get_if<QString>(&tileset))
             result.warnings << QStringLiteral("Tileset %1 (id %2) is left out, and its maps with "
                                               "it: %3.")
@@ -624,7 +642,7 @@ std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
     IniText tilesetsIni;
     for (const auto& [id, tileset] : tilesets) {
         tilesetsIni.section(QString::number(id + 1));
-        tilesetsIni.entry(QStringLiteral("Blocks"), metatileCount(id) - 1);
+        tilesetsIni.entry(QStringLiteral("Blocks"), layout.metatileCount(id) - 1);
         tilesetsIni.entry(QStringLiteral("Start offset"), hexAddress(tileset.metatiles + 16));
         tilesetsIni.entry(QStringLiteral("Tiles"), QStringLiteral("Tiles\\") + sheetName(id + 1));
     }
@@ -633,12 +651,12 @@ std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
     IniText pokemon;
     pokemon.section(QStringLiteral("Settings"));
     pokemon.entry(QStringLiteral("Grid"), options.grid);
-    if (const QString first = homeMap(rom, maps); !first.isEmpty())
+    if (const QString first = homeMap(rom, layout, maps); !first.isEmpty())
         pokemon.entry(QStringLiteral("First Map"), first);
     std::set<QString> seen;
-    readGrass(rom, kJohtoGrass, QStringLiteral("Johto"), byNumber, pokemon, seen,
+    readGrass(rom, layout.johtoGrass, QStringLiteral("Johto"), byNumber, pokemon, seen,
               result.encounterMaps, result.warnings);
-    readGrass(rom, kKantoGrass, QStringLiteral("Kanto"), byNumber, pokemon, seen,
+    readGrass(rom, layout.kantoGrass, QStringLiteral("Kanto"), byNumber, pokemon, seen,
               result.encounterMaps, result.warnings);
     report(90, QStringLiteral("Read the grass of %1 maps.").arg(result.encounterMaps));
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/generator/gold_silver.h"
+#include "core/generator/game_rom.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -28,10 +28,10 @@ struct GeneratorOptions {
     bool writeFlagDescriptions = true;  // false when HideShow.ini exists and is kept
 };
 
-// A configuration made from a Gold or Silver ROM: the six INI files and a tile sheet per used
-// tileset, ready to be written, and what was found on the way.
+// A configuration made from a Gold, Silver or Crystal ROM: the six INI files and a tile sheet per
+// used tileset, ready to be written, and what was found on the way.
 struct GeneratedConfig {
-    goldsilver::Identity identity;
+    gamerom::Identity identity;
     std::vector<GeneratedFile> files;
     QStringList warnings; // maps or tables left out, and why
     int groups = 0;
@@ -49,7 +49,9 @@ struct RomMap {
     QString landmark;
     int tileset = 0; // the game's tileset id
     int environment = 0;
-    std::int64_t blocks = 0; // file offset of the first cell
+    int music = 0;
+    const GameLayout* layout = &goldSilverLayout(); // the game it is a map of
+    std::int64_t blocks = 0;                        // file offset of the first cell
     int width = 0;
     int height = 0;
     std::int64_t warps = 0; // file offsets of the first record of each event table
@@ -66,25 +68,26 @@ struct RomMaps {
     std::vector<RomMap> maps; // in group and map order, the unusable ones included
 };
 
-// Whether the map is a town or route outside (it comes first in its category).
+// Whether the map is a town or route outside (it comes first in its category): a town or route
+// with one of the town and route tilesets.
 bool isOutdoorMap(const RomMap& map);
-// What a map is in its place, from its tileset and environment ("lab", "gate", "Pokémon Center
-// 1F"); empty for a town or route outside and for a map that is what its place is ("SPROUT
-// TOWER").
+// What a map is in its place, from its music, tileset and environment ("gym", "lab", "gate",
+// "Pokémon Center 1F"); empty for a town or route outside and for a map that is what its place
+// is ("SPROUT TOWER").
 QString mapRole(const RomMap& map);
 // Names every map by its place and role, numbered where a place has several of a role, so that
 // every name is unique (letter case aside).
 void nameMaps(std::vector<RomMap>& maps);
 
-// Reads the map groups, the maps and their events from the game's tables. A table that cannot
-// be read at all gives a text saying which and why.
-std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom);
+// Reads the map groups, the maps and their events from the tables of a game with `layout`. A
+// table that cannot be read at all gives a text saying which and why.
+std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom, const GameLayout& layout);
 
 // Steps reported while generating: how far (0 to 100) and a line saying what was done.
 using GeneratorProgress = std::function<void(int percent, const QString& line)>;
 
-// Makes the whole configuration from the ROM's bytes. A ROM that is not an English Gold or
-// Silver, or whose tables cannot be read, gives a text saying what was found; a map or tileset
+// Makes the whole configuration from the ROM's bytes. A ROM that is not an English Gold, Silver
+// or Crystal, or whose tables cannot be read, gives a text saying what was found; a map or tileset
 // whose data lies outside the ROM or does not expand is left out with a warning naming it.
 std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
                                                       const GeneratorOptions& options,

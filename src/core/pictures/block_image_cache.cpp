@@ -41,7 +41,9 @@ void BlockImageCache::build(int tileset, int blockCount, RomImage& rom,
         for (int r = 0; r < kTilesPerBlockRow; ++r) {
             for (int c = 0; c < kTilesPerBlockRow; ++c) {
                 rom.readByte(tileNumber);
-                sheet.copyTile(tileNumber > kHighestTile ? 0 : tileNumber, tile);
+                sheet.copyTile(
+                    tileNumber > kHighestTile && !sheet.holdsTile(tileNumber) ? 0 : tileNumber,
+                    tile);
                 for (int y = 0; y < tileSize; ++y)
                     std::memcpy(reinterpret_cast<QRgb*>(block.scanLine(tileSize * r + y)) +
                                     tileSize * c,

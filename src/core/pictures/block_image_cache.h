@@ -19,6 +19,8 @@ public:
     static constexpr int kBlockSize = 64;
     static constexpr int kTilesPerBlockRow = 4;
     static constexpr int kBlockTableEntrySize = 16;
+    // Tiles up to this one are drawn from wherever the sheet has them; a higher one that the
+    // sheet does not hold (a sheet of 96 tiles) is drawn as tile 0.
     static constexpr int kHighestTile = 95;
     // What one block image is counted as when memory is given back: 64 × 64 × 3 bytes of pixels
     // and a 54-byte bitmap header.
@@ -34,7 +36,8 @@ public:
 
     // Builds block images 0 to `blockCount` (one more than the tileset has) from the block table,
     // reading its bytes one after another from `blockTableOffset`. A byte that cannot be read
-    // (past the end of the image) repeats the last one read; tiles above 95 draw as tile 0.
+    // (past the end of the image) repeats the last one read; a tile above 95 that the sheet does
+    // not hold draws as tile 0.
     // `progress` is called with k after block k is built.
     void build(int tileset, int blockCount, RomImage& rom, std::int32_t blockTableOffset,
                const TileSheet& sheet, const std::function<void(int)>& progress = {});

@@ -60,7 +60,7 @@ std::optional<QString> TileSheet::loadFromBytes(const QByteArray& bytes, const Q
     // that cannot be told apart from broken files.
     const auto tooLarge = [&path](std::int64_t width, std::int64_t height) {
         return QStringLiteral("The tile sheet \"%1\" is too large: it is %2 x %3 pixels, and a "
-                              "tile sheet can be at most %4 x %4 pixels (256 x 96 are used).")
+                              "tile sheet can be at most %4 x %4 pixels (256 x 256 are used).")
             .arg(path)
             .arg(width)
             .arg(height)

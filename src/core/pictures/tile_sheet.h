@@ -16,8 +16,10 @@ public:
     static constexpr int kTilesPerRow = 16;
     // Pixels of tiles that lie outside a sheet smaller than 256 × 96.
     static constexpr QRgb kMissingTileColour = 0xFF808080;
-    // A sheet needs 256 × 112 pixels at most; far larger ones are refused before they are
-    // decoded (a small run-length coded file can describe an enormous picture).
+    // Tile ids reach 255: a sheet of 16 rows of 16 tiles (256 × 256 pixels) holds them all, one
+    // of 6 rows (256 × 96) the first 96. Far larger ones are refused before they are decoded (a
+    // small run-length coded file can describe an enormous picture).
+    static constexpr int kMaxTiles = 256;
     static constexpr int kMaxSide = 1024;
     static constexpr std::int64_t kMaxFileBytes = std::int64_t{8} * 1024 * 1024;
 
@@ -28,6 +30,11 @@ public:
     // The same from the file's bytes; `path` only names it in messages.
     std::optional<QString> loadFromBytes(const QByteArray& bytes, const QString& path);
 
+    // Whether tile n lies wholly on the sheet.
+    bool holdsTile(int n) const {
+        return n >= 0 && n < kMaxTiles && kTileSize * (n % kTilesPerRow + 1) <= picture_.width() &&
+               kTileSize * (n / kTilesPerRow + 1) <= picture_.height();
+    }
     // Copies tile n into `tile` (made 16 × 16 when it is not).
     void copyTile(int n, QImage& tile) const;
 

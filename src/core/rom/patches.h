@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rom/game_layout.h"
 #include "core/rom/rom_image.h"
 
 #include <QString>
@@ -9,36 +10,27 @@
 
 namespace tarnwick {
 
-// Three no-operation bytes here make every mart item cost nothing.
-inline constexpr std::int32_t kFreeMartsOffset = 90705;
+// Each patch replaces call instructions of the game's code with three no-operations (zero
+// bytes): one call makes mart items cost money, eight add the start menu's entries. Where the
+// calls lie is the loaded game's (see patchLayoutOf); a place must hold the game's call or three
+// zero bytes, or the patch is refused: other bytes there are other code (a ROM of another game,
+// or a hack that moved the routine).
 inline constexpr int kPatchLength = 3;
 
-// The game adds each start menu entry with one call instruction; three no-operations hide it.
-inline constexpr std::array<std::uint8_t, 3> kStartMenuCall = {205, 103, 108};
-inline constexpr std::uint8_t kCallOpcode = 205;
+// The start menu's entries in menu order; the offsets of their calls ascend in another order
+// (PACK lies before POKéGEAR).
+inline constexpr std::array<const char*, 8> kStartMenuCaptions = {
+    "POK\u00E9DEX", "POKEMON", "POK\u00E9GEAR", "PACK", "PLAYER", "SAVE", "OPTION", "EXIT"};
 
-struct StartMenuEntry {
-    const char* caption; // UTF-8
-    std::int32_t offset;
-};
+// Why the free marts patch cannot be made on this ROM, or nullopt when it can.
+std::optional<QString> freeMartsProblem(const RomImage& rom);
+// Why the start menu entries cannot be read or changed on this ROM, or nullopt when they can.
+std::optional<QString> startMenuProblem(const RomImage& rom);
 
-// In menu order; the offsets ascend in another order (PACK lies before POKéGEAR).
-inline constexpr std::array<StartMenuEntry, 8> kStartMenuEntries = {{
-    {"POK\u00E9DEX", 76800},
-    {"POKEMON", 76811},
-    {"POK\u00E9GEAR", 76841},
-    {"PACK", 76829},
-    {"PLAYER", 76846},
-    {"SAVE", 76866},
-    {"OPTION", 76871},
-    {"EXIT", 76876},
-}};
-
-// Whether the byte at each entry's offset is the call opcode (false beyond the end).
+// Whether each entry's place holds the game's call; all false when the places do not fit.
 std::array<bool, 8> readStartMenuOptions(const RomImage& rom);
 
-// Each patch refuses, changing nothing, when the ROM image ends before its three bytes; the
-// returned text names the offset.
+// Each refuses, changing nothing, with the text of the problem above.
 std::optional<QString> applyFreeMarts(RomImage& rom);
 std::optional<QString> writeStartMenuOption(RomImage& rom, int entry, bool shown);
 

@@ -2,7 +2,7 @@
 // current map, run by the emulator the user chose.
 #include "core/session/play_test.h"
 
-#include "core/generator/gold_silver.h"
+#include "core/generator/game_rom.h"
 #include "core/rom/native_file_name.h"
 #include "core/rom/safe_file.h"
 #include "core/session/rom_session.h"
@@ -68,10 +68,12 @@ QByteArray PlayTest::bytes(std::optional<QPoint> pixel, QString& note) const {
         note = QStringLiteral("Play test: no map chosen, the game starts as usual.");
         return bytes;
     }
-    if (!std::holds_alternative<goldsilver::Identity>(goldsilver::identify(bytes))) {
-        note = QStringLiteral("Play test: not Gold or Silver, the game starts as usual.");
+    const auto identity = gamerom::identify(bytes);
+    if (!std::holds_alternative<gamerom::Identity>(identity)) {
+        note = QStringLiteral("Play test: not Gold, Silver or Crystal, the game starts as usual.");
         return bytes;
     }
+    const std::int64_t spawnOffset = std::get<gamerom::Identity>(identity).layout().spawnOffset;
     const MapRecord record = session_.config().mapRecord(map.name);
     if (map.name == MapDocument::kTestingMap || record.group <= 0 || record.number <= 0 ||
         record.group > 255 || record.number > 255) {
@@ -96,13 +98,13 @@ QByteArray PlayTest::bytes(std::optional<QPoint> pixel, QString& note) const {
         step = QPoint(events.x(warp), events.y(warp));
         where = QStringLiteral("the first warp");
     }
-    if (!inside(step) || bytes.size() < kSpawnOffset + 4) {
+    if (!inside(step) || bytes.size() < spawnOffset + 4) {
         note = QStringLiteral("Play test: no step to start on, the game starts as usual.");
         return bytes;
     }
     const char spawn[] = {static_cast<char>(record.group), static_cast<char>(record.number),
                           static_cast<char>(step.x()), static_cast<char>(step.y())};
-    bytes.replace(kSpawnOffset, 4, spawn, 4);
+    bytes.replace(spawnOffset, 4, spawn, 4);
     note = QStringLiteral("Play test from %1 (x %2, y %3).").arg(where).arg(step.x()).arg(step.y());
     return bytes;
 }

@@ -12,15 +12,15 @@ namespace tarnwick {
 class RomSession;
 
 // "Play Test" (F5): writes the ROM as "Save Rom" would into a temporary copy (never over the ROM
-// file) and starts the emulator on it. For a Gold or Silver ROM whose current map record names
-// its group and number, a new game in the copy starts on the map: at the step under `pixel` of
+// file) and starts the emulator on it. For a Gold, Silver or Crystal ROM whose current map record
+// names its group and number, a new game in the copy starts on the map (through the game's spawn
+// table): at the step under `pixel` of
 // the map view ("Play Test From Here"), else at the map's first warp, else at its centre.
 // Otherwise the copy's start is left as it is and the status bar says why.
 class PlayTest : public QObject {
     Q_OBJECT
 public:
     static const QString kDefaultEmulator;
-    static constexpr std::int64_t kSpawnOffset = 0x15319;
 
     explicit PlayTest(RomSession& session, QObject* parent = nullptr);
     // The temporary copies go with it.

@@ -198,8 +198,8 @@ void RomSession::romBytesChanged(std::int32_t offset, int length) {
 }
 
 void RomSession::makeAllMartsFree() {
-    if (!rom_.holds(kFreeMartsOffset, kPatchLength)) {
-        prompter_.error(*applyFreeMarts(rom_));
+    if (auto problem = tarnwick::freeMartsProblem(rom_)) {
+        prompter_.error(*problem + QStringLiteral(" Nothing was changed."));
         return;
     }
     const auto answer =
@@ -208,14 +208,24 @@ void RomSession::makeAllMartsFree() {
                           Prompter::Icon::Question, Prompter::Buttons::YesNo);
     if (answer == Prompter::Answer::No)
         return;
-    applyFreeMarts(rom_);
-    romBytesChanged(kFreeMartsOffset, kPatchLength);
+    if (auto problem = applyFreeMarts(rom_)) {
+        prompter_.error(*problem);
+        return;
+    }
+    romBytesChanged(patchLayoutOf(rom_.bytes()).freeMarts.offset, kPatchLength);
+    loadStartMenuOptions();
     prompter_.information(QStringLiteral("Done!"));
 }
 
 void RomSession::loadStartMenuOptions() {
     startMenuOptions_ = readStartMenuOptions(rom_);
+    freeMartsProblem_ = tarnwick::freeMartsProblem(rom_);
+    startMenuProblem_ = tarnwick::startMenuProblem(rom_);
     Q_EMIT startMenuOptionsChanged();
+}
+
+std::int32_t RomSession::startMenuOffset(int entry) const {
+    return patchLayoutOf(rom_.bytes()).startMenu[static_cast<size_t>(entry)].offset;
 }
 
 void RomSession::toggleStartMenuOption(int entry) {
@@ -223,7 +233,7 @@ void RomSession::toggleStartMenuOption(int entry) {
     if (auto problem = writeStartMenuOption(rom_, entry, shown))
         prompter_.error(*problem);
     else
-        romBytesChanged(kStartMenuEntries[static_cast<size_t>(entry)].offset, kPatchLength);
+        romBytesChanged(startMenuOffset(entry), kPatchLength);
     loadStartMenuOptions();
 }
 

@@ -116,6 +116,11 @@ public:
     // "Make All Marts Free...".
     void makeAllMartsFree();
     const std::array<bool, 8>& startMenuOptions() const { return startMenuOptions_; }
+    // Why each patch cannot be made on the loaded ROM (its places hold other code), or nullopt.
+    const std::optional<QString>& freeMartsProblem() const { return freeMartsProblem_; }
+    const std::optional<QString>& startMenuProblem() const { return startMenuProblem_; }
+    // The ROM offset of each start menu entry's call in the loaded game.
+    std::int32_t startMenuOffset(int entry) const;
     void loadStartMenuOptions();
     // Shows a checked start menu entry's call instruction as three no-operations and the other
     // way round.
@@ -186,6 +191,8 @@ private:
     bool unsavedShown_ = false;
     QMap<std::int32_t, int> romChanges_;
     std::array<bool, 8> startMenuOptions_{};
+    std::optional<QString> freeMartsProblem_;
+    std::optional<QString> startMenuProblem_;
     TriedMap tried_;
     RomFolders ownRomFolders_;
     RomFolders* romFolders_ = &ownRomFolders_;

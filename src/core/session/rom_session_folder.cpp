@@ -1,4 +1,5 @@
-// The data folder: generating a configuration from a Gold or Silver ROM and switching to it.
+// The data folder: generating a configuration from a Gold, Silver or Crystal ROM and switching to
+// it.
 #include "core/session/rom_session.h"
 
 #include "core/config/program_folders.h"
@@ -61,10 +62,10 @@ std::optional<QString> RomSession::generateInto(const QString& folder) {
 
 bool RomSession::generateConfiguration() {
     if (!hasRom()) {
-        prompter_.error(QStringLiteral("Load a Pokémon Gold or Silver rom first."));
+        prompter_.error(QStringLiteral("Load a Pokémon Gold, Silver or Crystal rom first."));
         return false;
     }
-    const auto identity = goldsilver::identify(rom_.bytes());
+    const auto identity = gamerom::identify(rom_.bytes());
     if (auto* problem = std::get_if<QString>(&identity)) {
         prompter_.error(*problem);
         return false;
@@ -95,10 +96,10 @@ void RomSession::adoptDataFolder(const QString& romPath, bool followRemembered) 
     }
     if (romFolders_->offered(romPath))
         return;
-    const auto identity = goldsilver::identify(rom_.bytes());
-    if (!std::holds_alternative<goldsilver::Identity>(identity))
+    const auto identity = gamerom::identify(rom_.bytes());
+    if (!std::holds_alternative<gamerom::Identity>(identity))
         return;
-    const auto maps = readRomMaps(rom_.bytes());
+    const auto maps = readRomMaps(rom_.bytes(), std::get<gamerom::Identity>(identity).layout());
     if (!std::holds_alternative<RomMaps>(maps) ||
         configurationFitsRom(std::get<RomMaps>(maps), config_))
         return;
@@ -107,7 +108,7 @@ void RomSession::adoptDataFolder(const QString& romPath, bool followRemembered) 
     const QString question =
         QStringLiteral("This is Pokémon %1, but the data folder %2 has no map of it.\n\nMake its "
                        "configuration from the rom in %3 and use that folder?")
-            .arg(std::get<goldsilver::Identity>(identity).name(),
+            .arg(std::get<gamerom::Identity>(identity).name(),
                  QDir::toNativeSeparators(config_.dataFolder().path()),
                  QDir::toNativeSeparators(target));
     if (!prompter_.confirm(kGenerateTitle, question, Prompter::Icon::Question))

@@ -1,32 +1,34 @@
 #pragma once
 
+#include "core/rom/game_layout.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
 #include <variant>
 
-// What the program knows of the English Gold and Silver ROMs: how to recognise one, how their
-// banked addresses map to file offsets, their compressed graphics and their text.
-namespace tarnwick::goldsilver {
+// What the program knows of the English Gold, Silver and Crystal ROMs: how to recognise one, how
+// their banked addresses map to file offsets, their compressed graphics and their text.
+namespace tarnwick::gamerom {
 
 constexpr std::int64_t kRomSize = 0x200000;
 constexpr int kBankSize = 0x4000;
 
-enum class Game { Gold, Silver };
-
 struct Identity {
     Game game = Game::Gold;
+    int version = 0; // Crystal: 0 for 1.0, 1 for 1.1
     // The bytes no longer add up to the header's checksum: the ROM has been changed since it was
     // made. Its tables are still where the game keeps them, unless someone moved them.
     bool edited = false;
-    QString name() const {
-        return game == Game::Gold ? QStringLiteral("Gold") : QStringLiteral("Silver");
-    }
+    // "Gold", "Silver", "Crystal 1.1".
+    QString name() const;
+    const GameLayout& layout() const { return layoutOf(game); }
 };
 
-// Recognises an English Gold or Silver ROM by its size, header title, destination and stored
-// checksum. Any other file gives a text that says what was found.
+// Recognises an English Gold, Silver or Crystal (1.0 or 1.1) ROM by its size, header title,
+// destination, version and stored checksum. Any other file gives a text that says what was
+// found.
 std::variant<Identity, QString> identify(const QByteArray& rom);
 
 // The sum of every byte but the two of the stored checksum, as the header keeps it.
@@ -52,4 +54,4 @@ std::optional<QString> expand(const QByteArray& data, std::int64_t offset, int l
 // ends are trimmed.
 QString decodeText(const QByteArray& rom, std::int64_t offset, int maxLength = 40);
 
-} // namespace tarnwick::goldsilver
+} // namespace tarnwick::gamerom

@@ -1,6 +1,8 @@
-#include "core/generator/gold_silver.h"
+#include "core/generator/game_rom.h"
 
-namespace tarnwick::goldsilver {
+#include <array>
+
+namespace tarnwick::gamerom {
 
 namespace {
 
@@ -10,6 +12,9 @@ constexpr qsizetype kDestinationOffset = 0x14A;
 constexpr qsizetype kChecksumOffset = 0x14E;
 constexpr std::uint16_t kGoldChecksum = 0x682D;
 constexpr std::uint16_t kSilverChecksum = 0x0DAE;
+constexpr qsizetype kVersionOffset = 0x14C;
+// Crystal's checksum by version byte: 1.0, 1.1.
+constexpr std::array<std::uint16_t, 2> kCrystalChecksums = {0x129F, 0x18D2};
 
 QString headerTitle(const QByteArray& rom) {
     QString title;
@@ -54,13 +59,13 @@ std::variant<Identity, QString> identify(const QByteArray& rom) {
         identity.game = Game::Gold;
     } else if (title == QLatin1String("POKEMON_SLV")) {
         identity.game = Game::Silver;
+    } else if (title == QLatin1String("PM_CRYSTAL")) {
+        identity.game = Game::Crystal;
+        identity.version = static_cast<std::uint8_t>(rom[kVersionOffset]);
     } else {
-        QString text = QStringLiteral("The ROM's header title is \"%1\": it is not Pokémon Gold or "
-                                      "Silver.")
-                           .arg(title);
-        if (title.startsWith(QLatin1String("PM_CRYSTAL")))
-            text += QStringLiteral(" It looks like Pokémon Crystal, whose maps lie elsewhere.");
-        return text;
+        return QStringLiteral("The ROM's header title is \"%1\": it is not Pokémon Gold, Silver or "
+                              "Crystal.")
+            .arg(title);
     }
     const QString game = QStringLiteral("Pokémon ") + identity.name();
     if (rom[kDestinationOffset] == 0)
@@ -76,13 +81,33 @@ std::variant<Identity, QString> identify(const QByteArray& rom) {
             .arg(kRomSize);
     const int stored = (static_cast<std::uint8_t>(rom[kChecksumOffset]) << 8) |
                        static_cast<std::uint8_t>(rom[kChecksumOffset + 1]);
-    const int expected = identity.game == Game::Gold ? kGoldChecksum : kSilverChecksum;
+    int expected = identity.game == Game::Gold ? kGoldChecksum : kSilverChecksum;
+    if (identity.game == Game::Crystal) {
+        if (identity.version >= int(kCrystalChecksums.size()))
+            return QStringLiteral("The ROM \"%1\" carries the version number %2, but only Pokémon "
+                                  "Crystal 1.0 (0) and 1.1 (1) are known.")
+                .arg(title)
+                .arg(identity.version);
+        expected = kCrystalChecksums[static_cast<size_t>(identity.version)];
+    }
     if (stored != expected)
         return QStringLiteral("The ROM \"%1\" carries the checksum %2, but the English %3 carries "
                               "%4: it is another language or version.")
             .arg(title, hex4(stored), game, hex4(expected));
     identity.edited = computedChecksum(rom) != stored;
     return identity;
+}
+
+QString Identity::name() const {
+    switch (game) {
+    case Game::Gold:
+        return QStringLiteral("Gold");
+    case Game::Silver:
+        return QStringLiteral("Silver");
+    case Game::Crystal:
+        break;
+    }
+    return QStringLiteral("Crystal 1.%1").arg(version);
 }
 
 std::int64_t romOffset(int bank, int address) {
@@ -224,4 +249,4 @@ QString decodeText(const QByteArray& rom, std::int64_t offset, int maxLength) {
     return text.simplified();
 }
 
-} // namespace tarnwick::goldsilver
+} // namespace tarnwick::gamerom
