@@ -203,8 +203,9 @@ void mapFileSeeds() {
 } // namespace
 
 void generatorSeeds() {
-    // Mode 0: compressed graphics for the expander; other modes: patches of the Gold ROM, each a
-    // region number, an offset in it, a length - 1 and the bytes.
+    // Mode 0: compressed graphics for the expander; other modes: patches of the Gold ROM (bit 2
+    // clear) or the Crystal ROM (bit 2 set), each a region number, an offset in it, a length - 1
+    // and the bytes.
     const SyntheticGoldRom rom;
     writeSeed("generator", "expand-johto-graphics",
               '\x00' + rom.bytes().mid(SyntheticGoldRom::kJohtoGraphics, 40));
@@ -212,6 +213,11 @@ void generatorSeeds() {
     writeSeed("generator", "second-group-pointer", QByteArray("\x03\x00\x02\x01\x05\x41", 6));
     writeSeed("generator", "town-size", QByteArray("\x03\x03\x01\x01\x40\x20", 6));
     writeSeed("generator", "grass-group", QByteArray("\x01\x16\x00\x00\x07", 5));
+    writeSeed("generator", "crystal-unchanged", QByteArray("\x05", 1));
+    writeSeed("generator", "crystal-second-bank-palette", QByteArray("\x05\x10\x40\x00\x22", 5));
+    writeSeed("generator", "crystal-spawn-on-the-route", QByteArray("\x05\x1B\x00\x01\x02\x01", 6));
+    writeSeed("generator", "crystal-house-palettes",
+              QByteArray("\x07\x16\x10\x03\xFF\x7F\x00\x00", 8));
 }
 
 void fileNameSeeds() {

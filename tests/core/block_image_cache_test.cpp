@@ -41,15 +41,30 @@ TEST(BlockImageCache, BuildsOneImageMoreThanTheBlockCountFromSixteenBytesEach) {
     }
 }
 
-TEST(BlockImageCache, TilesAboveNinetyFiveDrawAsTileZero) {
-    MapFixture fixture;
-    for (int i = 0; i < 32; ++i)
-        fixture.rom[0x200 + i] = static_cast<char>(i % 2 ? 96 : 95);
-    RomImage rom(fixture.rom);
-    BlockImageCache cache;
-    cache.build(1, 1, rom, 0x200, loadedSheet(fixture));
-    EXPECT_EQ(cache.image(1, 0)->pixel(0, 0), tileColour(95));
-    EXPECT_EQ(cache.image(1, 0)->pixel(16, 0), tileColour(0));
+// Tile n is drawn from position n of the sheet; above 95, a tile the sheet does not hold is
+// drawn as tile 0 (a sheet of 96 tiles works as it always has).
+TEST(BlockImageCache, TilesAboveNinetyFiveDrawFromTheSheetOrAsTileZero) {
+    struct Case {
+        const char* what;
+        int height; // of a sheet 256 wide
+        int tile;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"96 tiles: the last", 96, 95, 95},         {"96 tiles: beyond", 96, 96, 0},
+        {"96 tiles: the second bank", 96, 0x80, 0}, {"two rows more", 112, 0x6F, 0x6F},
+        {"two rows more: beyond", 112, 0x70, 0},    {"256 tiles: the second bank", 256, 0x80, 0x80},
+        {"256 tiles: the last", 256, 0xFF, 0xFF},
+    };
+    for (const Case& c : cases) {
+        MapFixture fixture;
+        for (int i = 0; i < 32; ++i)
+            fixture.rom[0x200 + i] = static_cast<char>(c.tile);
+        RomImage rom(fixture.rom);
+        BlockImageCache cache;
+        cache.build(1, 1, rom, 0x200, loadedSheet(fixture, fixtureSheet(256, c.height)));
+        EXPECT_EQ(cache.image(1, 0)->pixel(16, 16), tileColour(c.drawn)) << c.what;
+    }
 }
 
 TEST(BlockImageCache, BytesPastTheEndRepeatTheLastTileRead) {

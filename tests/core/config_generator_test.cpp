@@ -284,6 +284,7 @@ TEST(GenerateConfig, MapsAreNamedByPlaceAndRole) {
         int tileset;
         int environment;
         const char* name;
+        int music = 0;
     };
     const Case cases[] = {
         {"NEW BARK TOWN", 1, 1, "NEW BARK TOWN"},
@@ -301,6 +302,13 @@ TEST(GenerateConfig, MapsAreNamedByPlaceAndRole) {
         {"CHERRYGROVE CITY", 40, 4, "CHERRYGROVE CITY · cave"},
         // A place named like another place and role still gets a name of its own.
         {"NEW BARK TOWN · house 1", 1, 2, "NEW BARK TOWN · house 1 (2)"},
+        // The gym music makes a gym of any tileset; the game corner's tileset is a game corner
+        // only with its music.
+        {"OLIVINE CITY", 17, 3, "OLIVINE CITY · gym", 0x1B},
+        {"OLIVINE CITY", 13, 3, "OLIVINE CITY · indoor", 0x05},
+        {"VERMILION CITY", 13, 3, "VERMILION CITY · gym", 0x1B},
+        {"GOLDENROD CITY", 13, 3, "GOLDENROD CITY · game corner", 0x12},
+        {"ROUTE 30", 1, 2, "ROUTE 30", 0x1B}, // outside, the music says nothing
     };
     std::vector<RomMap> maps;
     for (const Case& c : cases) {
@@ -308,6 +316,7 @@ TEST(GenerateConfig, MapsAreNamedByPlaceAndRole) {
         map.landmark = QString::fromUtf8(c.landmark);
         map.tileset = c.tileset;
         map.environment = c.environment;
+        map.music = c.music;
         maps.push_back(map);
     }
     nameMaps(maps);
