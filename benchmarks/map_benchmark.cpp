@@ -5,6 +5,7 @@
 #include "core/rom/safe_file.h"
 #include "core/view/view_drawing.h"
 #include "core/workbench/workbench.h"
+#include "crystal_fixture.h"
 #include "gold_silver_fixture.h"
 #include "map_fixture.h"
 #include "scripted_prompter.h"
@@ -364,8 +365,51 @@ static void BM_GenerateConfigOfAFullRom(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateConfigOfAFullRom)->Unit(benchmark::kMillisecond);
 
-// A configuration generated from a game-sized ROM: 361 maps of 20 x 27 cells (the size of the
+// A Gold ROM of the game's size for the editor: 361 maps of 20 x 27 cells (the size of the
 // largest maps of the game) over 29 tilesets, every map with its events.
+QByteArray goldGameRom() {
+    using tarnwick::testing::SyntheticGoldRom;
+    SyntheticGoldRom rom;
+    const int entries = 0x40ED + 2 * 26;
+    for (int g = 0; g < 26; ++g)
+        rom.word(SyntheticGoldRom::kGroupTable + 2 * g, entries + 9 * 14 * g);
+    // Attributes at 0x7000: 27 rows of 20 blocks, the town's blocks and events.
+    rom.bytes(0x97000, {1, 27, 20, 0x26, 0x00, 0x40, 0x26, 0x00, 0x60, 0x00, 0x50, 0});
+    for (int cell = 0; cell < 540; ++cell)
+        rom.bytes().data()[SyntheticGoldRom::kTownBlocks + cell] = static_cast<char>(1 + cell % 40);
+    for (int map = 0; map < 26 * 14; ++map)
+        rom.bytes(0x94000 + entries - 0x4000 + 9 * map,
+                  {0x25, map % 29, 1, 0x00, 0x70, 1 + map % 20, 0, 0, 0});
+    for (int id = 0; id < 29; ++id)
+        rom.bytes().replace(SyntheticGoldRom::kTilesetTable + 15 * id, 15,
+                            rom.bytes().mid(SyntheticGoldRom::kTilesetTable + 15, 15));
+    rom.balanceChecksum();
+    return rom.bytes();
+}
+
+// The same for Crystal: 386 maps of 20 x 27 cells in 26 groups of 15 (the last of 11) over its
+// 37 tilesets, each with both banks of tiles (sheets of 256 tiles).
+QByteArray crystalGameRom() {
+    using tarnwick::testing::SyntheticCrystalRom;
+    SyntheticCrystalRom rom;
+    const int entries = 0x4000 + 2 * 26;
+    for (int g = 0; g < 26; ++g)
+        rom.word(SyntheticCrystalRom::kGroupTable + 2 * g, entries + 9 * 15 * g);
+    rom.bytes(0x97000, {1, 27, 20, 0x26, 0x00, 0x40, 0x26, 0x00, 0x60, 0x00, 0x50, 0});
+    for (int cell = 0; cell < 540; ++cell)
+        rom.bytes().data()[SyntheticCrystalRom::kTownBlocks + cell] =
+            static_cast<char>(1 + cell % 40);
+    for (int map = 0; map < 26 * 15; ++map)
+        rom.bytes(0x94000 + entries - 0x4000 + 9 * map,
+                  {0x25, map % 37, 1, 0x00, 0x70, 1 + map % 2, 0, 0, 0});
+    for (int id = 0; id < 37; ++id)
+        rom.bytes().replace(SyntheticCrystalRom::kTilesetTable + 15 * id, 15,
+                            rom.bytes().mid(SyntheticCrystalRom::kTilesetTable + 15, 15));
+    rom.balanceChecksum();
+    return rom.bytes();
+}
+
+// A configuration generated from a game-sized ROM, open in a workbench.
 struct GeneratedGame {
     QTemporaryDir folder;
     QString romPath;
@@ -375,42 +419,39 @@ struct GeneratedGame {
     QStringList maps;
     bool ok = false;
 
-    GeneratedGame() {
-        using tarnwick::testing::SyntheticGoldRom;
-        SyntheticGoldRom rom;
-        const int entries = 0x40ED + 2 * 26;
-        for (int g = 0; g < 26; ++g)
-            rom.word(SyntheticGoldRom::kGroupTable + 2 * g, entries + 9 * 14 * g);
-        // Attributes at 0x7000: 27 rows of 20 blocks, the town's blocks and events.
-        rom.bytes(0x97000, {1, 27, 20, 0x26, 0x00, 0x40, 0x26, 0x00, 0x60, 0x00, 0x50, 0});
-        for (int cell = 0; cell < 540; ++cell)
-            rom.bytes().data()[SyntheticGoldRom::kTownBlocks + cell] =
-                static_cast<char>(1 + cell % 40);
-        for (int map = 0; map < 26 * 14; ++map)
-            rom.bytes(0x94000 + entries - 0x4000 + 9 * map,
-                      {0x25, map % 29, 1, 0x00, 0x70, 1 + map % 20, 0, 0, 0});
-        for (int id = 0; id < 29; ++id)
-            rom.bytes().replace(SyntheticGoldRom::kTilesetTable + 15 * id, 15,
-                                rom.bytes().mid(SyntheticGoldRom::kTilesetTable + 15, 15));
-        rom.balanceChecksum();
-        auto result = generateConfig(rom.bytes(), {});
+    explicit GeneratedGame(const QByteArray& rom = goldGameRom(), int mapCount = 361) {
+        auto result = generateConfig(rom, {});
         if (!std::holds_alternative<GeneratedConfig>(result))
             return;
         writeGeneratedConfig(QDir(folder.path()), std::get<GeneratedConfig>(result));
-        romPath = QDir(folder.path()).filePath("gold.gbc");
-        writeFileSafely(romPath, rom.bytes());
+        romPath = QDir(folder.path()).filePath("game.gbc");
+        writeFileSafely(romPath, rom);
         config = std::make_unique<Config>(QDir(folder.path()));
         editor = std::make_unique<Workbench>(*config, prompter);
         editor->session().loadRomFile(romPath);
         for (const QString& category : editor->session().categories())
             maps << editor->session().categoryMaps(category);
-        ok = maps.size() == 361;
+        ok = maps.size() == mapCount;
     }
 };
 
-// Choosing each map, every tileset built; the counter gives the slowest single choice.
+static void BM_GenerateCrystalConfigOfAFullRom(benchmark::State& state) {
+    const QByteArray rom = crystalGameRom();
+    for (auto _ : state) {
+        auto result = generateConfig(rom, {});
+        if (!std::holds_alternative<GeneratedConfig>(result) ||
+            std::get<GeneratedConfig>(result).maps != 25 * 15 + 11 ||
+            std::get<GeneratedConfig>(result).tilesets != 37)
+            state.SkipWithError("the configuration is not the full one");
+    }
+}
+BENCHMARK(BM_GenerateCrystalConfigOfAFullRom)->Unit(benchmark::kMillisecond);
+
+// Choosing each map, every tileset built; the counter gives the slowest single choice. Gold's
+// catalogue, then Crystal's (argument 1).
 void BM_ChooseEveryGeneratedMap(benchmark::State& state) {
-    GeneratedGame game;
+    const bool crystal = state.range(0) == 1;
+    GeneratedGame game(crystal ? crystalGameRom() : goldGameRom(), crystal ? 386 : 361);
     if (!game.ok) {
         state.SkipWithError("no configuration");
         return;
@@ -430,7 +471,11 @@ void BM_ChooseEveryGeneratedMap(benchmark::State& state) {
     state.counters["maps"] = game.maps.size();
     state.counters["slowest_ms"] = slowest / 1e6;
 }
-BENCHMARK(BM_ChooseEveryGeneratedMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooseEveryGeneratedMap)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"crystal"})
+    ->Unit(benchmark::kMillisecond);
 
 // --render-all and --check of the whole generated catalogue, as the command runs them.
 void BM_RenderAllGeneratedMaps(benchmark::State& state) {

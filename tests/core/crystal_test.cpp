@@ -250,3 +250,50 @@ TEST_F(CrystalEditorTest, PatchesAndThePlayTestUseCrystalsPlaces) {
     EXPECT_EQ(played.mid(goldSilverLayout().spawnOffset, 4),
               session.rom().bytes().mid(goldSilverLayout().spawnOffset, 4));
 }
+
+// Loading a Crystal ROM with a data folder of other maps offers its own configuration, which
+// then opens on its home town.
+TEST(Crystal, ALoadedCrystalRomIsOfferedItsOwnConfiguration) {
+    QTemporaryDir root;
+    const QDir top(root.path());
+    top.mkdir("data");
+    const QDir data(top.filePath("data"));
+    writeFile(data, "Main.Ini", "[Other]\r\n1=Elsewhere\r\n");
+    writeFile(data, "Maps.Ini",
+              "[Elsewhere]\r\nStart Offset=$24000\r\nX Size=2\r\nY Size=2\r\nTileset=1\r\n");
+    const QString romPath = writeFile(top, "crystal.gbc", SyntheticCrystalRom(1).bytes());
+    Config config(data);
+    ScriptedPrompter prompter;
+    Workbench editor(config, prompter);
+    ASSERT_TRUE(editor.session().loadRomFile(romPath));
+    prompter.answers.push_back(Prompter::Answer::Yes);
+    editor.session().adoptDataFolder(romPath, true);
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("This is Pokémon Crystal 1.1, but the data "
+                                                  "folder"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(editor.session().categories(), QStringList({"NEW BARK TOWN", "ROUTE 29"}));
+    EXPECT_EQ(editor.document().map().name, "NEW BARK TOWN");
+}
+
+// A ROM that says it is Crystal but whose map groups do not hold up is refused whole, and
+// nothing is written.
+TEST(Crystal, ARomWhoseTablesDoNotHoldUpIsRefused) {
+    SyntheticCrystalRom rom;
+    rom.word(R::kGroupTable + 2, 0x4005); // the second group starts inside the first's entry
+    const auto result = generateConfig(rom.bytes(), {});
+    ASSERT_TRUE(std::holds_alternative<QString>(result));
+    EXPECT_TRUE(std::get<QString>(result).contains("The map group table at $94000 is broken"))
+        << std::get<QString>(result).toStdString();
+
+    QTemporaryDir folder;
+    const QString romPath = writeFile(QDir(folder.path()), "crystal.gbc", rom.bytes());
+    const QString target = QDir(folder.path()).filePath("out");
+    QStringList errors;
+    EXPECT_EQ(generateConfigCommand(
+                  target, romPath, [](const QString&) {},
+                  [&errors](const QString& line) { errors << line; }),
+              1);
+    EXPECT_FALSE(errors.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
