@@ -297,3 +297,58 @@ TEST(Crystal, ARomWhoseTablesDoNotHoldUpIsRefused) {
     EXPECT_FALSE(errors.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(target));
 }
+
+// Six tilesets bring a fixed set of eight palettes instead of their surroundings' (the ice path's
+// only outside an indoor map); the mansion takes three of its palettes from elsewhere.
+TEST(Crystal, FixedPaletteSetsReplaceTheSurroundingsColours) {
+    // Colour 1 of palette 2 of each set (bank 0x12), as RGB555 words of one channel each.
+    struct Case {
+        const char* what;
+        int tileset;
+        int environment;
+        int set;     // bank 0x12 address of the set, 0 for none
+        QRgb colour; // of the indoor tiles (colour 1, palette 2)
+    };
+    const Case cases[] = {
+        {"PokéCom Center", 21, 3, 0x5501, qRgb(8 << 3 | 8 >> 2, 0, 0)},
+        {"Battle Tower", 22, 3, 0x5550, qRgb(0, 8 << 3 | 8 >> 2, 0)},
+        {"ice path, a cave", 29, 4, 0x559F, qRgb(0, 0, 8 << 3 | 8 >> 2)},
+        {"ice path indoors", 29, 3, 0, R::kRed},
+        {"house", 5, 3, 0x55EE, R::kYellow},
+        {"radio tower", 27, 3, 0x563D, qRgb(16 << 3 | 16 >> 2, 0, 0)},
+        {"mansion", 13, 3, 0x567D, qRgb(0, 16 << 3 | 16 >> 2, 0)},
+        {"lab", 10, 3, 0, R::kRed},
+    };
+    const auto bankOffset = [](int address) { return 0x48000 + (address - 0x4000); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyntheticCrystalRom rom;
+        // The house (group 2, map 2) alone uses the tileset, in the environment of the case.
+        rom.bytes(0x94032, {c.tileset, c.environment});
+        rom.bytes().replace(R::kTilesetTable + 15 * c.tileset, 15,
+                            rom.bytes().mid(R::kTilesetTable + 15 * 5, 15));
+        rom.bytes().replace(R::kHousePalettes, 64, QByteArray(64, '\0'));
+        if (c.set != 0) {
+            const int word =
+                (qRed(c.colour) >> 3) | (qGreen(c.colour) >> 3) << 5 | (qBlue(c.colour) >> 3) << 10;
+            rom.word(bankOffset(c.set) + 8 * 2 + 2, word);
+        }
+        // The mansion's palette 3 is the set's 7th, 4 its own yellow, 6 the set's 9th.
+        rom.word(bankOffset(0x567D) + 8 * 6 + 2, 0x7C00);
+        rom.word(bankOffset(0x56FE) + 2, 0x03FF);
+        rom.word(bankOffset(0x567D) + 8 * 8 + 2, 0x001F);
+        rom.bytes(R::kIndoorPaletteMap + 8, {0x33, 0x44, 0x66});
+        const GeneratedConfig config = generated(rom.bytes());
+        const QImage sheet = sheetOf(config, QStringLiteral("Tiles/Tileset%1.bmp")
+                                                 .arg(c.tileset + 1, 2, 10, QChar('0'))
+                                                 .toLatin1()
+                                                 .constData());
+        ASSERT_EQ(sheet.size(), QSize(256, 256));
+        EXPECT_EQ(tilePixel(sheet, 0x00), c.colour);
+        if (c.tileset == 13) {
+            EXPECT_EQ(tilePixel(sheet, 16), R::kBlue);   // palette 3
+            EXPECT_EQ(tilePixel(sheet, 18), R::kYellow); // palette 4
+            EXPECT_EQ(tilePixel(sheet, 20), R::kRed);    // palette 6
+        }
+    }
+}
