@@ -10,7 +10,8 @@ using namespace tarnwick::fuzzing;
 
 namespace {
 
-// A block table that uses every tile number 0 to 255 (those above 95 draw as tile 0).
+// A block table that uses every tile number 0 to 255 (those above 95 that the sheet does not
+// hold draw as tile 0): block k starts with tile 16 k mod 256.
 std::unique_ptr<RomImage> rom;
 std::unique_ptr<BlockImageCache> cache;
 
@@ -46,5 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     cache->build(1, BlockImageCache::kSlotCount - 1, *rom, 0, sheet);
     FUZZ_CHECK(cache->isBuilt(1), QString());
+    for (int k = 0; k < BlockImageCache::kSlotCount; ++k) {
+        const int n = (16 * k) & 0xFF;
+        sheet.copyTile(n > BlockImageCache::kHighestTile && !sheet.holdsTile(n) ? 0 : n, tile);
+        FUZZ_CHECK(cache->image(1, k)->pixel(3, 3) == tile.pixel(3, 3), QString::number(n));
+    }
     return 0;
 }
