@@ -177,8 +177,12 @@ BlockEditorWindow::BlockEditorWindow(Workbench& bench, QWidget* owner)
     grid->addWidget(sheet_, 1, 1, 2, 3);
 
     connect(&bench_.blockEditing(), &BlockEditing::changed, this, &BlockEditorWindow::showBlock);
-    connect(&bench_.pictures(), &MapPictures::paletteChanged, blocks_,
-            [this] { blocks_->update(); });
+    // The palette follows a new tile sheet, which may have another size.
+    connect(&bench_.pictures(), &MapPictures::paletteChanged, this, [this] {
+        fitSheet();
+        blocks_->update();
+        sheet_->update();
+    });
     setFixedSize(QSize(367, 194).expandedTo(sizeHint()));
 }
 
@@ -194,6 +198,13 @@ void BlockEditorWindow::showBlock() {
     setWindowTitle(QStringLiteral("Block Editor - Tileset%1")
                        .arg(bench_.blockEditing().blockEditor().tileset()));
     blocks_->setFixedSize(64, bench_.pictures().paletteSize().height());
+    fitSheet();
+    blocks_->update();
+    tile_->update();
+    sheet_->update();
+}
+
+void BlockEditorWindow::fitSheet() {
     const int sheetHeight = bench_.pictures().tileSheet().picture().height();
     const QSize sheetBox(256, sheetHeight > kSmallSheetHeight
                                   ? std::min(sheetHeight, kFullSheetHeight)
@@ -203,9 +214,6 @@ void BlockEditorWindow::showBlock() {
         layout()->invalidate();
         setFixedSize(QSize(367, 194).expandedTo(sizeHint()));
     }
-    blocks_->update();
-    tile_->update();
-    sheet_->update();
 }
 
 } // namespace tarnwick

@@ -19,6 +19,8 @@ public:
 
 private:
     void showBlock();
+    // Sizes the tile sheet box to the sheet: 256 × 98 for 96 tiles, the whole sheet for more.
+    void fitSheet();
 
     Workbench& bench_;
     QWidget* blocks_;

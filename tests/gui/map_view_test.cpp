@@ -31,8 +31,9 @@ private Q_SLOTS:
                                         "[Cave]\nStart Offset=$1100\nX Size=2\nY Size=2\n"
                                         "Tileset=2\n");
         fixture_->writeText("Tilesets.ini", "[1]\nBlocks=30\nStart offset=$200\nTiles=a.bmp\n"
-                                            "[2]\nBlocks=4\nStart offset=$200\nTiles=a.bmp\n");
+                                            "[2]\nBlocks=4\nStart offset=$200\nTiles=big.bmp\n");
         fixture_->writeSheet("a.bmp");
+        fixture_->writeSheet("big.bmp", fixtureSheet(256, 256)); // 256 tiles, as Crystal's
         fixture_->writeBlockTable(0x200, 30);
         std::vector<std::uint8_t> cells(30);
         for (size_t i = 0; i < cells.size(); ++i)
@@ -182,6 +183,32 @@ private Q_SLOTS:
         QTest::keyClick(place, Qt::Key_Return);
         QTest::keyClick(window->findChild<QPushButton*>("Button1"), Qt::Key_Space);
         QCOMPARE(readFile(editor().session().romFileName()).at(0x201), char(0x27));
+    }
+
+    // A sheet of 256 tiles is shown whole in a window grown to hold it; a click on its lower half
+    // picks a tile id above 0x7F. A sheet of 96 tiles shrinks it back.
+    void theBlockEditorShowsASheetOf256TilesWhole() {
+        choose(child<QComboBox>("MainBox"), "Places");
+        choose(child<QComboBox>("SubBox"), "Town");
+        main().menuAction("BlockEditor1")->trigger();
+        QWidget* window = windows_->secondaryWindows()[0];
+        auto* sheet = window->findChild<QWidget*>("Image1");
+        QCOMPARE(sheet->size(), QSize(256, 98));
+        const QSize small = window->size();
+
+        choose(child<QComboBox>("SubBox"), "Cave");
+        QCOMPARE(window->windowTitle(), QString("Block Editor - Tileset2"));
+        QCOMPARE(sheet->size(), QSize(256, 256));
+        QVERIFY(window->height() > small.height());
+        QVERIFY(sheet->geometry().bottom() < window->height()); // the whole sheet shows
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(15 * 16 + 3, 13 * 16 + 3));
+        QTest::mouseClick(window->findChild<QWidget*>("TileBox"), Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(editor().blockEditing().blockEditor().tiles()[0], 0xDF);
+        QCOMPARE(editor().blockEditing().picture().pixel(3, 3), tileColour(0xDF));
+
+        choose(child<QComboBox>("SubBox"), "Town");
+        QCOMPARE(sheet->size(), QSize(256, 98));
+        QCOMPARE(window->size(), small);
     }
 
     void tryingAMapThroughItsWindow() {
