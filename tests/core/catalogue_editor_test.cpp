@@ -305,3 +305,47 @@ TEST_F(CatalogueEditorTest, AShortPasteShowsWhatItSetBeforeItEnds) {
     EXPECT_EQ(widthShown, "13");
     EXPECT_EQ(config->mapRecord("SHORT PASTE MAP").width, 0);
 }
+
+// The keys a generated record has beyond the five the editor shows (the game's group and
+// number, the connections) stay as they were through a save, and a rename carries into the
+// connection keys of the maps that name the map.
+TEST(CatalogueEditorKeys, KeysTheEditorDoesNotShowSurviveASaveAndARename) {
+    IniFolder folder;
+    folder.write("Main.Ini", crlf("[Johto]\n1=NEW BARK TOWN\n2=ROUTE 29\n3=ROUTE 27\n"));
+    folder.write("Maps.Ini",
+                 crlf("[NEW BARK TOWN]\nStart Offset=$98000\nX Size=4\nY Size=3\nTileset=2\n"
+                      "Comment=Pokémon Gold, group 1, map 1\nGroup=1\nNumber=1\n"
+                      "West=ROUTE 29\nWest Offset=0\nEast=ROUTE 27\nEast Offset=-2\n"
+                      "[ROUTE 29]\nStart Offset=$98200\nX Size=3\nY Size=2\nTileset=2\n"
+                      "Group=2\nNumber=1\neast=new bark town\nEast Offset=0\n"
+                      "[ROUTE 27]\nStart Offset=$98300\nX Size=3\nY Size=2\nTileset=2\n"
+                      "West=NEW BARK TOWN\nWest Offset=2\n"));
+    Config config(folder.dir());
+    ScriptedPrompter prompter;
+    CatalogueEditor editor(config, prompter);
+    editor.open(config.flagDescriptions());
+    editor.selectMap(editor.maps().find("NEW BARK TOWN"));
+    editor.map.width = 5;
+    editor.saveMap();
+    MapRecord town = config.mapRecord("NEW BARK TOWN");
+    EXPECT_EQ(town.width, 5);
+    EXPECT_EQ(town.group, 1);
+    EXPECT_EQ(town.number, 1);
+    EXPECT_EQ(town.connection(Side::West).map, "ROUTE 29");
+    EXPECT_EQ(town.connection(Side::East).map, "ROUTE 27");
+    EXPECT_EQ(town.connection(Side::East).offset, -2);
+    EXPECT_EQ(config.mapsIni().keyNames("NEW BARK TOWN"),
+              (QStringList{"Start Offset", "X Size", "Y Size", "Tileset", "Comment", "Group",
+                           "Number", "West", "West Offset", "East", "East Offset"}));
+
+    editor.map.name = "NEW BARK";
+    editor.saveMap();
+    town = config.mapRecord("NEW BARK");
+    EXPECT_EQ(town.group, 1);
+    EXPECT_EQ(town.connection(Side::West).map, "ROUTE 29");
+    EXPECT_EQ(config.mapRecord("ROUTE 29").connection(Side::East).map, "NEW BARK");
+    EXPECT_EQ(config.mapRecord("ROUTE 29").group, 2);
+    EXPECT_EQ(config.mapRecord("ROUTE 27").connection(Side::West).map, "NEW BARK");
+    EXPECT_EQ(config.mapRecord("ROUTE 27").connection(Side::West).offset, 2);
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.lastText().toStdString();
+}

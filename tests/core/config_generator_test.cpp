@@ -620,3 +620,43 @@ TEST(GenerateConfig, FitsTheRomItWasMadeFrom) {
         EXPECT_EQ(configurationFitsRom(std::get<RomMaps>(maps), config), c.fits);
     }
 }
+
+// Each map's connections go into its record: the neighbour's name and where it lies along the
+// edge, in blocks; one to a map that is not written is left out with a warning.
+TEST(GenerateConfig, ConnectionsAreWrittenIntoTheMapRecords) {
+    SyntheticGoldRom rom;
+    // The town's and the route's attributes move to bank 0x25, 0x7000 and 0x7100, where their
+    // connection records can follow them.
+    rom.bytes(0x940F1 + 3, {0x00, 0x70});
+    rom.bytes(0x94103 + 3, {0x00, 0x71});
+    rom.bytes().replace(0x97000, 12, rom.bytes().mid(0x94200, 12));
+    rom.bytes().replace(0x97100, 12, rom.bytes().mid(0x94218, 12));
+    // Town: the route to the west, its top edge a block lower (y offset -2 steps); a map that
+    // does not exist to the north. Route: the town to the east, a block higher; nothing else.
+    rom.bytes(0x97000 + 11, {8 | 2});
+    rom.bytes(0x97000 + 12, {9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    rom.bytes(0x97000 + 24, {2, 1, 0, 0, 0, 0, 0, 0, 0xFE, 0, 0, 0});
+    rom.bytes(0x97100 + 11, {1});
+    rom.bytes(0x97100 + 12, {1, 1, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0});
+    rom.balanceChecksum();
+    const GeneratedConfig config = generated(rom.bytes());
+    EXPECT_EQ(config.maps, 3);
+    EXPECT_TRUE(config.warnings.join('\n').contains(
+        "NEW BARK TOWN: its north connection names map 9 of group 9, which is not among the "
+        "maps"))
+        << config.warnings.join('\n').toStdString();
+
+    QTemporaryDir folder;
+    ASSERT_FALSE(writeGeneratedConfig(QDir(folder.path()), config));
+    Config read{QDir(folder.path())};
+    const MapRecord town = read.mapRecord("NEW BARK TOWN");
+    EXPECT_FALSE(town.connection(Side::North).exists());
+    EXPECT_EQ(town.connection(Side::West).map, "ROUTE 29");
+    EXPECT_EQ(town.connection(Side::West).offset, 1);
+    const MapRecord route = read.mapRecord("ROUTE 29");
+    EXPECT_EQ(route.connection(Side::East).map, "NEW BARK TOWN");
+    EXPECT_EQ(route.connection(Side::East).offset, -1);
+    EXPECT_FALSE(route.connection(Side::West).exists());
+    EXPECT_FALSE(read.mapRecord("NEW BARK TOWN · player's house").connection(Side::East).exists());
+    EXPECT_EQ(read.mapsIni().readString("ROUTE 29", "East Offset"), "-1");
+}

@@ -72,6 +72,20 @@ std::optional<Config::MapPlace> Config::findMap(const QString& mapName) const {
     return std::nullopt;
 }
 
+QString sideName(Side side) {
+    switch (side) {
+    case Side::North:
+        return QStringLiteral("North");
+    case Side::South:
+        return QStringLiteral("South");
+    case Side::West:
+        return QStringLiteral("West");
+    case Side::East:
+        break;
+    }
+    return QStringLiteral("East");
+}
+
 MapRecord Config::mapRecord(const QString& mapName) const {
     const IniSection section = maps_.readSection(mapName);
     MapRecord record;
@@ -82,6 +96,11 @@ MapRecord Config::mapRecord(const QString& mapName) const {
     record.comment = section.readString(QStringLiteral("Comment"));
     record.group = section.readInteger(QStringLiteral("Group"));
     record.number = section.readInteger(QStringLiteral("Number"));
+    for (Side side : kSides) {
+        MapConnection& connection = record.connections[static_cast<size_t>(side)];
+        connection.map = section.readString(sideName(side));
+        connection.offset = section.readInteger(sideName(side) + QStringLiteral(" Offset"));
+    }
     if (record.group <= 0 || record.number <= 0) {
         // Folders generated before the two keys were written name them in the comment.
         static const QRegularExpression place(
@@ -185,8 +204,34 @@ MapFields Config::mapFields(const QString& name) const {
 }
 
 bool Config::saveMapRecord(const QString& oldName, const MapFields& fields) {
-    return maps_.replaceSection(oldName, fields.name,
-                                mapEntries(fields, u'$' + fields.startAddress));
+    QList<std::pair<QString, QString>> entries = mapEntries(fields, u'$' + fields.startAddress);
+    // The keys the editor does not show go on as they were, after its own.
+    const IniSection old = maps_.readSection(oldName);
+    const qsizetype shownCount = entries.size();
+    const auto shown = [&entries, shownCount](const QString& key) {
+        return std::any_of(entries.begin(), entries.begin() + shownCount,
+                           [&key](const auto& entry) {
+                               return entry.first.compare(key, Qt::CaseInsensitive) == 0;
+                           });
+    };
+    for (const QString& key : old.keyNames())
+        if (!shown(key))
+            entries.append({key, old.readString(key)});
+    if (!maps_.replaceSection(oldName, fields.name, entries))
+        return false;
+    if (oldName.compare(fields.name, Qt::CaseSensitive) == 0)
+        return true;
+    // The maps joined to it name it by its new name.
+    for (const QString& other : maps_.sectionNames()) {
+        const IniSection section = maps_.readSection(other);
+        for (Side side : kSides) {
+            const QString key = sideName(side);
+            if (section.readString(key).compare(oldName, Qt::CaseInsensitive) == 0 &&
+                !maps_.writeString(other, key, fields.name))
+                return false;
+        }
+    }
+    return true;
 }
 
 std::optional<QString> Config::newMapRecord(const MapFields& fields) {

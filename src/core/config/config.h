@@ -5,10 +5,26 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 
 namespace tarnwick {
+
+// The edges of a map, in the order the game keeps its connections.
+enum class Side { North, South, West, East };
+inline constexpr std::array<Side, 4> kSides = {Side::North, Side::South, Side::West, Side::East};
+// "North", "South", "West", "East": the key of the connected map's name ("… Offset" for where
+// it lies).
+QString sideName(Side side);
+
+// A map joined to another at one edge: the neighbour's name, and where its left edge (north,
+// south) or top edge (west, east) lies, in blocks from this map's left or top edge.
+struct MapConnection {
+    QString map;
+    std::int32_t offset = 0;
+    bool exists() const { return !map.isEmpty(); }
+};
 
 struct MapRecord {
     std::int32_t startOffset = 0;
@@ -21,6 +37,12 @@ struct MapRecord {
     // when the record says neither.
     std::int32_t group = 0;
     std::int32_t number = 0;
+    // The maps joined at each edge, indexed by Side ("North", "North Offset", …); none in a
+    // folder without the keys.
+    std::array<MapConnection, 4> connections{};
+    const MapConnection& connection(Side side) const {
+        return connections[static_cast<size_t>(side)];
+    }
 };
 
 struct TilesetRecord {
@@ -114,7 +136,9 @@ public:
     // sizes and tileset brought into 1 to 60.
     MapFields mapFields(const QString& name) const;
     // Erases the record `oldName` and writes the fields under their name, "Start Offset" as "$"
-    // and the field's text.
+    // and the field's text, followed by every other key the record had (group, number,
+    // connections), as they were. A new name is also written into the connection keys of the
+    // maps that named the old one.
     bool saveMapRecord(const QString& oldName, const MapFields& fields);
     // Writes a new record, "Start Offset" in decimal. Returns the refusal when the start address
     // is not one to eight hexadecimal digits ("'$…' is not a valid integer value"); nothing is

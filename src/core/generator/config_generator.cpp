@@ -100,6 +100,29 @@ QString readEvents(const QByteArray& rom, std::int64_t at, RomMap& map) {
     return {};
 }
 
+// Reads the connections that follow a map's attributes: one 12-byte record for each flag of
+// the attributes' last byte (8 north, 4 south, 2 west, 1 east), in that order. Records that do
+// not lie in the bank are not read.
+void readConnections(const QByteArray& rom, std::int64_t attributes, RomMap& map) {
+    constexpr int kRecordSize = 12;
+    const int flags = *byteAt(rom, attributes + kAttributesSize - 1);
+    std::int64_t at = attributes + kAttributesSize;
+    for (int side = 0; side < 4; ++side) {
+        if (!(flags & (8 >> side)))
+            continue;
+        if (!inOneBank(rom, at, kRecordSize))
+            return;
+        RomConnection& connection = map.connections[static_cast<size_t>(side)];
+        connection.group = *byteAt(rom, at);
+        connection.number = *byteAt(rom, at + 1);
+        // North and south are placed by the x offset, west and east by the y offset, in steps
+        // (two to a block) and the other way round.
+        const auto stepOffset = static_cast<std::int8_t>(*byteAt(rom, at + (side < 2 ? 9 : 8)));
+        connection.offset = -stepOffset / 2;
+        at += kRecordSize;
+    }
+}
+
 // Reads a map's attributes, cells and events; returns why they cannot be used, if so.
 QString readMapData(const QByteArray& rom, std::int64_t entry, RomMap& map) {
     const int attributesBank = *byteAt(rom, entry);
@@ -127,6 +150,7 @@ QString readMapData(const QByteArray& rom, std::int64_t entry, RomMap& map) {
             .arg(map.width)
             .arg(map.height)
             .arg(hexAddress(blocksBank), hexAddress(blocksAddress));
+    readConnections(rom, attributes, map);
     const int eventsBank = *byteAt(rom, attributes + 6);
     return readEvents(rom, romOffset(eventsBank, *wordAt(rom, attributes + 9)), map);
 }
@@ -579,6 +603,12 @@ std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
                                    .arg(map.problem);
     }
 
+    // The maps that are written, by group and number: what a connection may name.
+    QHash<std::pair<int, int>, const RomMap*> usable;
+    for (const RomMap& map : maps.maps)
+        if (map.problem.isEmpty())
+            usable.insert({map.group, map.number}, &map);
+
     IniText main;
     IniText mapsIni;
     IniText events;
@@ -625,6 +655,23 @@ std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
                 QStringLiteral("%1, group %2, map %3").arg(game).arg(map->group).arg(map->number));
             mapsIni.entry(QStringLiteral("Group"), map->group);
             mapsIni.entry(QStringLiteral("Number"), map->number);
+            for (Side side : kSides) {
+                const RomConnection& joined = map->connections[static_cast<size_t>(side)];
+                if (joined.group == 0)
+                    continue;
+                const RomMap* neighbour = usable.value({joined.group, joined.number});
+                if (!neighbour) {
+                    result.warnings << QStringLiteral("%1: its %2 connection names map %3 of "
+                                                      "group %4, which is not among the maps; it "
+                                                      "is left out.")
+                                           .arg(map->name, sideName(side).toLower())
+                                           .arg(joined.number)
+                                           .arg(joined.group);
+                    continue;
+                }
+                mapsIni.entry(sideName(side), neighbour->name);
+                mapsIni.entry(sideName(side) + QStringLiteral(" Offset"), joined.offset);
+            }
             events.section(map->name);
             events.entry(QStringLiteral("Warps"), map->warpCount);
             events.entry(QStringLiteral("Singposts"), map->signpostCount);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <variant>
@@ -41,6 +42,13 @@ struct GeneratedConfig {
     int encounterMaps = 0;
 };
 
+// A map joined at one edge, as the map's attributes give it.
+struct RomConnection {
+    int group = 0; // 0: none
+    int number = 0;
+    int offset = 0; // in blocks along the edge, as MapConnection keeps it
+};
+
 // A map of the ROM as the game's tables describe it.
 struct RomMap {
     int group = 0;  // from 1
@@ -60,7 +68,8 @@ struct RomMap {
     int warpCount = 0;
     int signpostCount = 0;
     int personCount = 0;
-    QString problem; // why the map cannot be used; empty when it can
+    std::array<RomConnection, 4> connections; // north, south, west, east
+    QString problem;                          // why the map cannot be used; empty when it can
 };
 
 struct RomMaps {
