@@ -130,6 +130,10 @@ int main(int argc, char* argv[]) {
         if (!commandLine.renderAllFolder.isEmpty())
             return tarnwick::renderAllCommand(dataFolder, commandLine.romPath,
                                               commandLine.renderAllFolder, render, out, error);
+        if (!commandLine.renderWorldFolder.isEmpty())
+            return tarnwick::renderWorldCommand(
+                dataFolder, commandLine.romPath, commandLine.renderWorldFolder,
+                commandLine.zoomGiven ? commandLine.zoom : 25, out, error);
         return tarnwick::checkCommand(dataFolder, commandLine.romPath, out, error);
     }
 

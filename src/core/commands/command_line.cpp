@@ -70,6 +70,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                              QStringLiteral("a folder"), result.renderAllFolder, result.error)) {
             if (!result.error.isEmpty())
                 return result;
+        } else if (!optionsEnded &&
+                   takeValue(arguments, i, QStringLiteral("--render-world"),
+                             QStringLiteral("a folder"), result.renderWorldFolder, result.error)) {
+            if (!result.error.isEmpty())
+                return result;
         } else if (QString zoom;
                    !optionsEnded && takeValue(arguments, i, QStringLiteral("--zoom"),
                                               QStringLiteral("a percent"), zoom, result.error)) {
@@ -77,6 +82,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                 return result;
             bool ok = false;
             result.zoom = zoom.toInt(&ok);
+            result.zoomGiven = true;
             if (!ok || !std::count(ViewZoom::kSteps.begin(), ViewZoom::kSteps.end(), result.zoom)) {
                 result.error =
                     QStringLiteral("The zoom \"%1\" is not one of 25, 50, 100, 200 and 400.")
@@ -112,26 +118,34 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     const int modes = int(!result.generateFolder.isEmpty()) + int(result.recover) +
                       int(result.listMaps) + int(!result.renderMap.isEmpty()) +
-                      int(!result.renderAllFolder.isEmpty()) + int(result.check);
-    const bool rendering = !result.renderMap.isEmpty() || !result.renderAllFolder.isEmpty();
+                      int(!result.renderAllFolder.isEmpty()) + int(result.check) +
+                      int(!result.renderWorldFolder.isEmpty());
+    const bool world = !result.renderWorldFolder.isEmpty();
+    const bool rendering =
+        !result.renderMap.isEmpty() || !result.renderAllFolder.isEmpty() || world;
     if (modes > 1)
         result.error = QStringLiteral("Only one of --generate-config, --recover, --list-maps, "
-                                      "--render, --render-all and --check can be given.");
+                                      "--render, --render-all, --render-world and --check can be "
+                                      "given.");
     else if (modes == 1 && !result.mapName.isEmpty() && result.generateFolder.isEmpty() &&
              !result.recover)
         result.error = QStringLiteral("The option --map opens a window; the commands without one "
                                       "name their maps themselves.");
     else if (result.json && !result.listMaps)
         result.error = QStringLiteral("The option --json goes with --list-maps.");
-    else if ((result.events || result.grid || result.zoom != 100) && !rendering)
+    else if ((result.events || result.grid || result.zoomGiven) && !rendering)
         result.error = QStringLiteral("The options --events, --grid and --zoom go with --render "
                                       "and --render-all.");
+    else if ((result.events || result.grid) && world)
+        result.error = QStringLiteral("The options --events and --grid go with --render and "
+                                      "--render-all.");
     else if (!result.outFile.isEmpty() && result.renderMap.isEmpty())
         result.error = QStringLiteral("The option --out goes with --render.");
     else if (!result.renderMap.isEmpty() && result.outFile.isEmpty())
         result.error = QStringLiteral("The option --render needs --out FILE.png.");
     else if (rendering && result.romPath.isEmpty())
-        result.error = QStringLiteral("The options --render and --render-all need a ROM file.");
+        result.error = QStringLiteral("The options --render, --render-all and --render-world need "
+                                      "a ROM file.");
     else if (result.check && result.romPath.isEmpty())
         result.error = QStringLiteral("The option --check needs a ROM file.");
     else if (!result.generateFolder.isEmpty() && result.romPath.isEmpty())
@@ -187,6 +201,7 @@ QString usageText() {
         "       tarnwick [--data DIR] --render MAP --out FILE.png [--events] [--grid]\n"
         "                [--zoom PERCENT] ROM\n"
         "       tarnwick [--data DIR] --render-all DIR [--events] [--grid] [--zoom PERCENT] ROM\n"
+        "       tarnwick [--data DIR] --render-world DIR [--zoom PERCENT] ROM\n"
         "       tarnwick [--data DIR] --check ROM\n"
         "A map editor for Pokemon Gold, Silver and Crystal ROM images.\n"
         "\n"
@@ -206,6 +221,9 @@ QString usageText() {
         "  --render MAP --out FILE.png\n"
         "                          draw the map as the map view does into FILE.png and exit\n"
         "  --render-all DIR        draw every map into DIR/<map name>.png and exit\n"
+        "  --render-world DIR      draw each group of maps joined by their connections into\n"
+        "                          DIR/<first map>.png, their places into DIR/world.json,\n"
+        "                          and exit (--zoom: 25 percent unless given)\n"
         "  --events, --grid, --zoom PERCENT\n"
         "                          with --render and --render-all: the event view, the\n"
         "                          grid, and 25, 50, 100 (the default), 200 or 400 percent\n"
@@ -219,7 +237,7 @@ QString usageText() {
 bool runsWithoutWindow(const CommandLine& commandLine) {
     return !commandLine.generateFolder.isEmpty() || commandLine.recover || commandLine.listMaps ||
            !commandLine.renderMap.isEmpty() || !commandLine.renderAllFolder.isEmpty() ||
-           commandLine.check;
+           !commandLine.renderWorldFolder.isEmpty() || commandLine.check;
 }
 
 } // namespace tarnwick

@@ -9,6 +9,7 @@ namespace tarnwick {
 // tarnwick [--data DIR] --recover ROM, tarnwick [--data DIR] --list-maps [--json],
 // tarnwick [--data DIR] --render MAP --out FILE [--events] [--grid] [--zoom PERCENT] ROM,
 // tarnwick [--data DIR] --render-all DIR [--events] [--grid] [--zoom PERCENT] ROM,
+// tarnwick [--data DIR] --render-world DIR [--zoom PERCENT] ROM,
 // tarnwick [--data DIR] --check ROM, --help, --version.
 struct CommandLine {
     QString dataFolder;     // empty: the executable's folder
@@ -20,11 +21,13 @@ struct CommandLine {
     bool json = false;      // ... as JSON
     QString renderMap;      // non-empty: draw this map into `outFile`, no window
     QString outFile;
-    QString renderAllFolder; // non-empty: draw every map into this folder, no window
-    bool events = false;     // draw the event view's picture
-    bool grid = false;       // draw the grid
-    int zoom = 100;          // percent: 25, 50, 100, 200 or 400
-    bool check = false;      // check the catalogue against the ROM, no window
+    QString renderAllFolder;   // non-empty: draw every map into this folder, no window
+    bool events = false;       // draw the event view's picture
+    bool grid = false;         // draw the grid
+    QString renderWorldFolder; // non-empty: draw the connected maps into this folder, no window
+    int zoom = 100;            // percent: 25, 50, 100, 200 or 400
+    bool zoomGiven = false;    // --zoom was given (--render-world draws at 25 otherwise)
+    bool check = false;        // check the catalogue against the ROM, no window
     bool showHelp = false;
     bool showVersion = false;
     QString error; // non-empty when the arguments cannot be used

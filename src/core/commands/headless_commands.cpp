@@ -8,6 +8,7 @@
 #include "core/session/rom_session.h"
 #include "core/view/view_drawing.h"
 #include "core/view/view_zoom.h"
+#include "core/world/world_layout.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -233,6 +234,103 @@ int renderAllCommand(const QDir& dataFolder, const QString& romPath, const QStri
     return failed > 0 ? 1 : 0;
 }
 
+std::variant<QList<WorldPicture>, QString> drawWorld(RomSession& session, int percent,
+                                                     const Lines& warning) {
+    const WorldLayout layout = layOutWorld(worldMaps(session.config()));
+    for (const QString& line : layout.warnings)
+        warning(line);
+    const double scale = percent / 100.0;
+    const int block = BlockImageCache::kBlockSize;
+    QList<WorldPicture> pictures;
+    QSet<QString> names;
+    for (const WorldGroup& group : layout.groups) {
+        WorldPicture picture;
+        QString file = pictureFileName(group.maps.first().name);
+        for (int n = 2; names.contains(file.toCaseFolded()); ++n)
+            file = pictureFileName(QStringLiteral("%1 (%2)").arg(group.maps.first().name).arg(n));
+        names.insert(file.toCaseFolded());
+        picture.file = file;
+        picture.maps = group.maps;
+        // Each map is drawn as the view draws it at the zoom, at its place: its corner is where
+        // the view would put the corner of a picture of all of them.
+        picture.image = QImage(viewSize(group.size * block, scale), QImage::Format_RGB32);
+        picture.image.fill(Qt::black);
+        QPainter painter(&picture.image);
+        for (const WorldGroup::Placed& map : group.maps) {
+            const auto drawn = mapPicture(session, map.name, {});
+            if (const QString* problem = std::get_if<QString>(&drawn)) {
+                warning(*problem);
+                continue;
+            }
+            const QImage scaled = scaledPicture(std::get<QImage>(drawn), percent);
+            painter.drawImage(QPoint(viewLength(map.blocks.x() * block, scale),
+                                     viewLength(map.blocks.y() * block, scale)),
+                              scaled);
+        }
+        painter.end();
+        pictures.append(std::move(picture));
+    }
+    return pictures;
+}
+
+QByteArray worldJson(const QList<WorldPicture>& pictures) {
+    QJsonArray list;
+    for (const WorldPicture& picture : pictures) {
+        QJsonArray maps;
+        for (const WorldGroup::Placed& map : picture.maps)
+            maps.append(QJsonObject{{QStringLiteral("name"), map.name},
+                                    {QStringLiteral("x"), map.blocks.x()},
+                                    {QStringLiteral("y"), map.blocks.y()}});
+        list.append(
+            QJsonObject{{QStringLiteral("file"), picture.file}, {QStringLiteral("maps"), maps}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("pictures"), list}})
+        .toJson(QJsonDocument::Indented);
+}
+
+int renderWorldCommand(const QDir& dataFolder, const QString& romPath, const QString& folder,
+                       int percent, const Lines& out, const Lines& error) {
+    if (fileKind(folder) == FileKind::RegularFile || fileKind(folder) == FileKind::Other) {
+        error(QStringLiteral("\"%1\" is not a folder.").arg(displayFileName(folder)));
+        return 2;
+    }
+    Session session(dataFolder, out, error);
+    if (!session.rom.loadRomFile(romPath, false))
+        return 1;
+    if (!QDir().mkpath(folder)) {
+        error(QStringLiteral("The folder \"%1\" cannot be made.").arg(displayFileName(folder)));
+        return 1;
+    }
+    const Lines warning = [&out](const QString& line) { out(QStringLiteral("Warning: ") + line); };
+    const auto drawn = drawWorld(session.rom, percent, warning);
+    if (const QString* problem = std::get_if<QString>(&drawn)) {
+        error(*problem);
+        return 1;
+    }
+    const QList<WorldPicture>& pictures = std::get<QList<WorldPicture>>(drawn);
+    for (const WorldPicture& picture : pictures) {
+        const QString path = QDir(folder).filePath(picture.file);
+        if (auto problem = writeFileSafely(path, encodeSmallPng(picture.image))) {
+            error(*problem);
+            return 1;
+        }
+        out(QStringLiteral("%1: %2 maps, %3 x %4 pixels")
+                .arg(picture.file)
+                .arg(picture.maps.size())
+                .arg(picture.image.width())
+                .arg(picture.image.height()));
+    }
+    const QString json = QDir(folder).filePath(QStringLiteral("world.json"));
+    if (auto problem = writeFileSafely(json, worldJson(pictures))) {
+        error(*problem);
+        return 1;
+    }
+    out(QStringLiteral("Drew %1 pictures of the world into %2.")
+            .arg(pictures.size())
+            .arg(QDir::toNativeSeparators(displayFileName(folder))));
+    return 0;
+}
+
 int checkCommand(const QDir& dataFolder, const QString& romPath, const Lines& out,
                  const Lines& error) {
     Session session(dataFolder, out, error);
@@ -328,6 +426,8 @@ int checkCommand(const QDir& dataFolder, const QString& romPath, const Lines& ou
                 sheets.load(resolveDataPath(config.dataFolder(), record.tileSheetFile), sheet))
             problems << what + QStringLiteral(": ") + *problem;
     }
+
+    problems << connectionProblems(worldMaps(config));
 
     for (const QString& problem : std::as_const(problems))
         error(problem);
