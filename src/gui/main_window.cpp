@@ -8,6 +8,7 @@
 #include "core/rom/patches.h"
 #include "core/session/help_commands.h"
 #include "core/view/view_drawing.h"
+#include "core/world/world_export.h"
 #include "gui/encounter_page.h"
 #include "gui/event_view.h"
 #include "gui/gradient_list.h"
@@ -348,6 +349,17 @@ void MainWindow::buildMenu() {
     tilesetPicture->setEnabled(false);
     connect(tilesetPicture, &QAction::triggered, &bench_,
             [this] { saveTilesetPicture(bench_.session().prompter(), bench_.pictures()); });
+    QAction* worldPicture =
+        addItem(tools, QStringLiteral("Save World Pic..."), QStringLiteral("SaveWorldPic1"));
+    worldPicture->setEnabled(false);
+    worldPicture->setStatusTip(QStringLiteral("Draws each group of maps joined at their edges "
+                                              "into a folder, with world.json"));
+    connect(worldPicture, &QAction::triggered, &bench_, [this] {
+        // The ROM as a save would write it now.
+        RomImage image = bench_.session().rom();
+        bench_.document().writeInto(image);
+        saveWorldPictures(bench_.session(), image.bytes());
+    });
     tools->addSeparator();
     QAction* marts = addItem(tools, QStringLiteral("Make All Marts Free..."),
                              QStringLiteral("MakeAllMartsFree1"));
@@ -639,7 +651,7 @@ void MainWindow::showCategories(const QStringList& categories) {
 
 void MainWindow::onRomLoaded() {
     mainBox_->setEnabled(true);
-    for (const char* name : {"BlockEditor1", "TryMap1", "GenerateConfiguration1"})
+    for (const char* name : {"BlockEditor1", "TryMap1", "GenerateConfiguration1", "SaveWorldPic1"})
         menuAction(QString::fromLatin1(name))->setEnabled(true);
     showStartMenuOptions();
 }

@@ -1,8 +1,11 @@
 // The maps around a map: connections laid out into groups, the world pictures, and the check of
 // the connections.
 #include "core/commands/headless_commands.h"
+#include "core/workbench/workbench.h"
+#include "core/world/world_export.h"
 #include "core/world/world_layout.h"
 #include "map_fixture.h"
+#include "scripted_prompter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -158,4 +161,38 @@ TEST(WorldLayout, TheCheckNamesEachBrokenConnection) {
     World sound;
     EXPECT_TRUE(connectionProblems(worldMaps(Config(sound.fixture.dir()))).isEmpty())
         << connectionProblems(worldMaps(Config(sound.fixture.dir()))).join('\n').toStdString();
+}
+
+// "Save World Pic..." draws the ROM as a save would write it, painted cells included, and
+// leaves the shown map and its history as they were.
+TEST(WorldLayout, SaveWorldPicDrawsUnsavedCellsAndKeepsTheShownMap) {
+    World world;
+    Config config(world.fixture.dir());
+    ScriptedPrompter prompter;
+    Workbench editor(config, prompter);
+    ASSERT_TRUE(editor.session().loadRomFile(world.rom));
+    ASSERT_TRUE(editor.session().chooseMap("Left"));
+    editor.paletteChoice().press(64 * 20); // block 21
+    editor.mapInput().mousePress({10, 10}, InputTrigger::LeftButton, {});
+    editor.mapInput().mouseRelease();
+    ASSERT_EQ(editor.document().history().count(), 1);
+
+    QTemporaryDir out;
+    prompter.fileNames.push_back(out.path());
+    RomImage image = editor.session().rom();
+    editor.document().writeInto(image);
+    ASSERT_TRUE(saveWorldPictures(editor.session(), image.bytes()));
+    EXPECT_EQ(prompter.dialogs.last().title, "Save World Pic");
+    EXPECT_TRUE(prompter.lastText().contains("Drew 1 pictures of the world"))
+        << prompter.lastText().toStdString();
+    EXPECT_EQ(editor.document().map().name, "Left");
+    EXPECT_EQ(editor.document().history().count(), 1);
+    // Left lies at blocks (0, 2): its first cell shows block 21 (slot 20) at 25 percent.
+    const QImage picture(QDir(out.path()).filePath("Center.png"));
+    const QImage block = editor.pictures().blockImages().image(1, 20)->scaled(16, 16);
+    EXPECT_EQ(picture.pixel(0 + 8, 2 * 16 + 8), block.pixel(8, 8));
+
+    // Cancelled: nothing is asked further and nothing written.
+    prompter.fileNames.push_back(QString());
+    EXPECT_FALSE(saveWorldPictures(editor.session(), image.bytes()));
 }

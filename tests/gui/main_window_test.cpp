@@ -74,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(captions(menu(3)), (QStringList{"Grid", "Emulator..."}));
         QCOMPARE(captions(menu(4)),
                  (QStringList{"Block Editor...", "Save Map Pic...", "Save Tileset Pic...",
-                              "Make All Marts Free...", "Re-Build Events...",
+                              "Save World Pic...", "Make All Marts Free...", "Re-Build Events...",
                               "Shown Start Menu Options", "Try Map...", "Play Test", "Free Memory",
                               "Ini editor...", "Generate Configuration from Rom..."}));
         QCOMPARE(captions(menu(5)), (QStringList{"Read Me...", "About..."}));
@@ -88,7 +88,7 @@ private Q_SLOTS:
                                              "ReBuildEvents1",  "ShownStartMenuOptions1",
                                              "TryMap1",         "GenerateConfiguration1",
                                              "Undo1",           "Redo1",
-                                             "ClearRecent1"};
+                                             "ClearRecent1",    "SaveWorldPic1"};
         for (QAction* action : main.findChildren<QAction*>()) {
             if (action->objectName().isEmpty() || action->isSeparator() ||
                 startMenu->actions().contains(action))
