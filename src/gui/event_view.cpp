@@ -32,6 +32,7 @@ void EventView::showEvent(QShowEvent* event) {
 
 void EventView::mouseMoveEvent(QMouseEvent* event) {
     bench_.eventInput().mouseMove(picturePoint(event));
+    sayNeighbourAt(picturePoint(event));
 }
 
 void EventView::mousePressEvent(QMouseEvent* event) {

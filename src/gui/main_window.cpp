@@ -327,6 +327,13 @@ void MainWindow::buildMenu() {
         grid->setChecked(bench_.session().grid());
         bench_.session().toggleGrid();
     });
+    QAction* neighbours =
+        addItem(settings, QStringLiteral("Show Neighbours"), QStringLiteral("ShowNeighbours1"));
+    neighbours->setCheckable(true);
+    neighbours->setChecked(bench_.session().showsNeighbours());
+    neighbours->setStatusTip(QStringLiteral("Draws the maps joined at the edges around the map"));
+    connect(neighbours, &QAction::toggled, &bench_,
+            [this](bool on) { bench_.session().setShowNeighbours(on); });
 
     settings->addSeparator();
     connect(addItem(settings, QStringLiteral("Emulator..."), QStringLiteral("Emulator1")),
@@ -554,6 +561,11 @@ void MainWindow::buildPages() {
     mapScroll_ = new ZoomScrollArea(bench_.view().zoom(), mapSplitter_);
     mapScroll_->setObjectName(QStringLiteral("ScrollBox1"));
     mapView_ = new MapView(bench_);
+    connect(mapView_, &PictureView::neighbourOpened, this,
+            [this](const QString& map, QPoint pixel, QPoint windowPoint) {
+                if (openMap(map))
+                    mapView_->scrollToPicturePoint(pixel, windowPoint);
+            });
     mapScroll_->setWidget(mapView_);
     mapScroll_->viewport()->installEventFilter(this);
     paletteScroll_ = new QScrollArea(mapSplitter_);
@@ -587,6 +599,11 @@ void MainWindow::buildPages() {
     eventScroll_ = new ZoomScrollArea(bench_.view().zoom(), eventsPage);
     eventScroll_->setObjectName(QStringLiteral("ScrollBox3"));
     eventView_ = new EventView(bench_);
+    connect(eventView_, &PictureView::neighbourOpened, this,
+            [this](const QString& map, QPoint pixel, QPoint windowPoint) {
+                if (openMap(map))
+                    eventView_->scrollToPicturePoint(pixel, windowPoint);
+            });
     eventScroll_->setWidget(eventView_);
     eventScroll_->hide();
     eventColumn->addWidget(eventScroll_);

@@ -18,6 +18,7 @@ class QGroupBox;
 namespace tarnwick {
 
 class EncounterPage;
+class PictureView;
 
 // The main window: the two map lists, the "Map", "Events" and "Wild Pokémons" pages, the menu,
 // the progress bar and the status bar. It turns clicks into calls of the workbench's pieces and
@@ -83,8 +84,8 @@ private:
     QComboBox* mainBox_ = nullptr;
     QComboBox* subBox_ = nullptr;
     QTabWidget* pages_ = nullptr;
-    QWidget* mapView_ = nullptr;
-    QWidget* eventView_ = nullptr;
+    PictureView* mapView_ = nullptr;
+    PictureView* eventView_ = nullptr;
     QScrollArea* paletteScroll_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* statusPanel0_ = nullptr;

@@ -23,26 +23,92 @@ PictureView::PictureView(Workbench& bench, const QString& objectName, QWidget* p
     setFixedSize(0, 0);
     connect(&bench_.view().zoom(), &ViewZoom::changed, this,
             [this] { showPicture(picture().rect()); });
+    // The ring around the map comes, goes or changes with the map.
+    connect(&bench_.pictures(), &MapPictures::surroundingsChanged, this, [this] {
+        showPicture(picture().rect());
+        update();
+    });
+}
+
+int PictureView::margin() const {
+    return surroundingsMargin(bench_.pictures().surroundings(), scale());
 }
 
 void PictureView::showPicture(const QRect& area) {
-    const QSize size = viewSize(picture().size(), scale());
+    const int around = margin();
+    const QSize size = viewSize(picture().size(), scale()) + QSize(2 * around, 2 * around);
     if (this->size() != size)
         setFixedSize(size);
     if (scale() == 1.0) {
-        update(area);
+        update(area.translated(around, around));
         return;
     }
     // The view pixels of the picture's area, with one more on each side for the rounding.
     const QRect shown(viewLength(area.left(), scale()), viewLength(area.top(), scale()),
                       viewLength(area.width(), scale()), viewLength(area.height(), scale()));
-    update(shown.adjusted(-1, -1, 1, 1));
+    update(shown.adjusted(-1, -1, 1, 1).translated(around, around));
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    drawScaledPicture(painter, picture(), event->rect(), scale());
+    const int around = margin();
+    if (around > 0)
+        drawSurroundings(painter, bench_.pictures().surroundings(), bench_.pictures().blockImages(),
+                         event->rect(), scale());
+    // The picture and what lies over it, the map's corner at the margin.
+    painter.translate(around, around);
+    const QRect exposed = event->rect().translated(-around, -around);
+    drawScaledPicture(
+        painter, picture(),
+        around > 0 ? exposed.intersected(QRect(QPoint(), viewSize(picture().size(), scale())))
+                   : exposed,
+        scale());
     paintOverlays(painter);
+}
+
+std::optional<PictureView::Neighbour> PictureView::neighbourAt(QPoint picturePixel) const {
+    const MapSurroundings& around = bench_.pictures().surroundings();
+    const QPoint cell = MapInput::cellAt(picturePixel);
+    const MapSurroundings::Cell* ring = around.cellAt(cell);
+    if (!ring || ring->neighbour < 0)
+        return std::nullopt;
+    return Neighbour{around.names()[ring->neighbour], ring->neighbourCell,
+                     picturePixel - cell * BlockImageCache::kBlockSize};
+}
+
+void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const auto neighbour = neighbourAt(picturePoint(event));
+    if (!neighbour) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    Q_EMIT neighbourOpened(neighbour->map,
+                           neighbour->cell * BlockImageCache::kBlockSize + neighbour->within,
+                           mapTo(window(), event->position().toPoint()));
+}
+
+bool PictureView::sayNeighbourAt(QPoint picturePixel) {
+    const auto neighbour = neighbourAt(picturePixel);
+    if (!neighbour)
+        return false;
+    bench_.status().set(QStringLiteral("%1 (%2, %3), a neighbour: double click to open it")
+                            .arg(neighbour->map)
+                            .arg(neighbour->cell.x())
+                            .arg(neighbour->cell.y()));
+    return true;
+}
+
+void PictureView::scrollToPicturePoint(QPoint picturePixel, QPoint windowPoint) {
+    QWidget* viewport = parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (!area)
+        return;
+    // The picture pixel goes where the pointer is in the viewport.
+    const QPoint inViewport = viewport->mapFrom(window(), windowPoint);
+    const QPoint inView(margin() + ViewZoom::toView(picturePixel.x(), scale()),
+                        margin() + ViewZoom::toView(picturePixel.y(), scale()));
+    area->horizontalScrollBar()->setValue(inView.x() - inViewport.x());
+    area->verticalScrollBar()->setValue(inView.y() - inViewport.y());
 }
 
 void PictureView::keepInSight(const QRect& pictureArea) {
@@ -51,9 +117,10 @@ void PictureView::keepInSight(const QRect& pictureArea) {
     auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
     if (!area)
         return;
-    const QRect shown(
-        viewLength(pictureArea.left(), scale()), viewLength(pictureArea.top(), scale()),
-        viewLength(pictureArea.width(), scale()), viewLength(pictureArea.height(), scale()));
+    const QRect shown =
+        QRect(viewLength(pictureArea.left(), scale()), viewLength(pictureArea.top(), scale()),
+              viewLength(pictureArea.width(), scale()), viewLength(pictureArea.height(), scale()))
+            .translated(margin(), margin());
     area->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 4,
                         shown.height() / 2 + 4);
 }
@@ -93,7 +160,7 @@ std::optional<InputTrigger> keyTrigger(const QKeyEvent* event) {
 }
 
 QPoint PictureView::picturePoint(const QMouseEvent* event) const {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = event->position().toPoint() - QPoint(margin(), margin());
     if (scale() == 1.0)
         return at;
     return {ViewZoom::toPicture(at.x(), scale()), ViewZoom::toPicture(at.y(), scale())};
@@ -120,7 +187,7 @@ void MapView::showOverlays() {
     const QRect changed = (overlayArea_ | area).adjusted(-2, -2, 2, 2);
     overlayArea_ = area;
     if (!changed.isEmpty())
-        update(changed);
+        update(changed.translated(margin(), margin()));
 }
 
 void MapView::paintOverlays(QPainter& painter) {
@@ -131,6 +198,7 @@ void MapView::paintOverlays(QPainter& painter) {
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
     bench_.mapInput().mouseMove(picturePoint(event));
+    sayNeighbourAt(picturePoint(event));
 }
 
 // The routing table decides what the button and the modifiers do.
@@ -143,7 +211,7 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Mouse &&
         !event->modifiers().testFlag(Qt::ControlModifier))
         return;
-    const QPoint at = event->pos();
+    const QPoint at = event->pos() - QPoint(margin(), margin());
     QPoint pixel = scale() == 1.0 ? at
                                   : QPoint(ViewZoom::toPicture(at.x(), scale()),
                                            ViewZoom::toPicture(at.y(), scale()));
@@ -153,7 +221,8 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
         const QPoint cell = *bench_.view().hoveredCell();
         pixel = QPoint(cell.x() * kBlockPixels + kBlockPixels / 2,
                        cell.y() * kBlockPixels + kBlockPixels / 2);
-        menuAt = mapToGlobal(QPoint(qRound(pixel.x() * scale()), qRound(pixel.y() * scale())));
+        menuAt = mapToGlobal(QPoint(qRound(pixel.x() * scale()), qRound(pixel.y() * scale())) +
+                             QPoint(margin(), margin()));
     }
     QMenu menu(this);
     QAction* here = menu.addAction(QStringLiteral("&Play Test From Here"));

@@ -22,6 +22,14 @@ public:
     PictureView(Workbench& bench, const QString& objectName, QWidget* parent);
     // What the view shows under the pointer, in words (its accessible value).
     virtual QString describePointed() const { return bench_.status().text(); }
+    // Scrolls the view's scroll area so that `picturePixel` (of the map now shown) lies under
+    // `windowPoint` (in the window's coordinates).
+    void scrollToPicturePoint(QPoint picturePixel, QPoint windowPoint);
+
+Q_SIGNALS:
+    // A double click on a neighbour around the map: open `map`, with `pixel` of it under
+    // `windowPoint` (in the window's coordinates).
+    void neighbourOpened(const QString& map, QPoint pixel, QPoint windowPoint);
 
 protected:
     virtual const QImage& picture() const = 0;
@@ -30,8 +38,22 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // What is drawn over the picture.
     virtual void paintOverlays(QPainter&) {}
-    // The picture pixel under a mouse event.
+    // The picture pixel under a mouse event (negative, or past the picture, in the ring around
+    // the map).
     QPoint picturePoint(const QMouseEvent* event) const;
+    // The view pixels on each side of the picture taken by the neighbours around the map.
+    int margin() const;
+    // A neighbour's cell around the map under a picture pixel.
+    struct Neighbour {
+        QString map;
+        QPoint cell;   // of the neighbour
+        QPoint within; // the pixel within that cell
+    };
+    std::optional<Neighbour> neighbourAt(QPoint picturePixel) const;
+    // Says the neighbour and its cell under a picture pixel in the status bar; false when none
+    // lies there.
+    bool sayNeighbourAt(QPoint picturePixel);
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Scrolls the view's scroll area so that this picture rectangle shows.
     void keepInSight(const QRect& pictureArea);
     double scale() const { return bench_.view().zoom().scale(); }

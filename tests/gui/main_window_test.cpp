@@ -71,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(captions(menu(1)), (QStringList{"Undo", "Redo", "Copy Cells", "Paste Cells"}));
         QCOMPARE(captions(menu(2)), (QStringList{"Zoom In", "Zoom Out", "Actual Size", "Fit Map",
                                                  "25%", "50%", "100%", "200%", "400%"}));
-        QCOMPARE(captions(menu(3)), (QStringList{"Grid", "Emulator..."}));
+        QCOMPARE(captions(menu(3)), (QStringList{"Grid", "Show Neighbours", "Emulator..."}));
         QCOMPARE(captions(menu(4)),
                  (QStringList{"Block Editor...", "Save Map Pic...", "Save Tileset Pic...",
                               "Save World Pic...", "Make All Marts Free...", "Re-Build Events...",

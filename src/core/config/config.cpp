@@ -96,6 +96,7 @@ MapRecord Config::mapRecord(const QString& mapName) const {
     record.comment = section.readString(QStringLiteral("Comment"));
     record.group = section.readInteger(QStringLiteral("Group"));
     record.number = section.readInteger(QStringLiteral("Number"));
+    record.border = section.readInteger(QStringLiteral("Border"));
     for (Side side : kSides) {
         MapConnection& connection = record.connections[static_cast<size_t>(side)];
         connection.map = section.readString(sideName(side));

@@ -40,6 +40,9 @@ struct MapRecord {
     // The maps joined at each edge, indexed by Side ("North", "North Offset", …); none in a
     // folder without the keys.
     std::array<MapConnection, 4> connections{};
+    // The block the game shows beyond the edges where no neighbour is ("Border", a cell value);
+    // 0 when the record has none.
+    std::int32_t border = 0;
     const MapConnection& connection(Side side) const {
         return connections[static_cast<size_t>(side)];
     }

@@ -130,6 +130,7 @@ QString readMapData(const QByteArray& rom, std::int64_t entry, RomMap& map) {
     if (!inOneBank(rom, attributes, kAttributesSize))
         return QStringLiteral("its attributes lie outside the ROM (bank %1, address %2)")
             .arg(hexAddress(attributesBank), hexAddress(*wordAt(rom, entry + 3)));
+    map.border = *byteAt(rom, attributes);
     map.height = *byteAt(rom, attributes + 1);
     map.width = *byteAt(rom, attributes + 2);
     const int blocksBank = *byteAt(rom, attributes + 3);
@@ -655,6 +656,7 @@ std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
                 QStringLiteral("%1, group %2, map %3").arg(game).arg(map->group).arg(map->number));
             mapsIni.entry(QStringLiteral("Group"), map->group);
             mapsIni.entry(QStringLiteral("Number"), map->number);
+            mapsIni.entry(QStringLiteral("Border"), map->border);
             for (Side side : kSides) {
                 const RomConnection& joined = map->connections[static_cast<size_t>(side)];
                 if (joined.group == 0)

@@ -69,6 +69,7 @@ struct RomMap {
     int signpostCount = 0;
     int personCount = 0;
     std::array<RomConnection, 4> connections; // north, south, west, east
+    int border = 0;                           // the block beyond the edges
     QString problem;                          // why the map cannot be used; empty when it can
 };
 

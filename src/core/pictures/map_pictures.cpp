@@ -60,6 +60,11 @@ void MapPictures::loadTileset() {
     Q_EMIT progressFinished();
 }
 
+void MapPictures::setSurroundings(MapSurroundings surroundings) {
+    surroundings_ = std::move(surroundings);
+    Q_EMIT surroundingsChanged();
+}
+
 void MapPictures::setGrid(bool on) {
     grid_ = on;
     if (mapTakesInput_) {

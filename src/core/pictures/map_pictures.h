@@ -3,6 +3,7 @@
 #include "core/document/current_map.h"
 #include "core/pictures/block_image_cache.h"
 #include "core/pictures/event_picture.h"
+#include "core/pictures/map_surroundings.h"
 #include "core/pictures/tile_sheet.h"
 
 #include <QImage>
@@ -46,6 +47,11 @@ public:
     const QImage& eventPicture() const { return eventPicture_.picture(); }
     const QImage& eventIcon(EventKind kind) const { return eventPicture_.icon(kind); }
 
+    // What lies around the map: its neighbours' edges and its border block (empty when the
+    // map has no neighbour, or they are not shown).
+    const MapSurroundings& surroundings() const { return surroundings_; }
+    void setSurroundings(MapSurroundings surroundings);
+
     bool grid() const { return grid_; }
     // Shows the grid or not from now on.
     void setGrid(bool on);
@@ -69,10 +75,13 @@ Q_SIGNALS:
     // Part of the map picture changed (the whole picture when its size changed).
     void mapPictureChanged(const QRect& area);
     void eventPictureChanged();
+    // The ring around the map changed (it may have come or gone with its margin).
+    void surroundingsChanged();
 
 private:
     void loadTileset();
 
+    MapSurroundings surroundings_;
     const MapDocument& document_;
     RomImage& rom_;
     StatusLine& status_;

@@ -126,6 +126,14 @@ public:
     // way round.
     void toggleStartMenuOption(int entry);
 
+    // Settings → "Show Neighbours": the maps joined at the edges drawn around the map (on
+    // unless turned off; kept in the settings).
+    bool showsNeighbours() const;
+    void setShowNeighbours(bool on);
+    // Builds what lies around the current map for the pictures: each neighbour's cells, its
+    // tileset's block images built when they are not yet.
+    void updateSurroundings();
+
     bool grid() const { return pictures_.grid(); }
     // "Grid": inverts the setting, stores it and redraws.
     void toggleGrid();

@@ -170,8 +170,56 @@ bool RomSession::makeCurrent(const CurrentMap& next, bool eventViewHint, bool as
     document_.setMap(next);
     Q_EMIT mapChosen(QStringLiteral("Tarnwick - ") + next.name, next.comment, eventViewHint);
     pictures_.showMap(std::move(sheet));
+    updateSurroundings();
     document_.load(rom_);
     return true;
+}
+
+bool RomSession::showsNeighbours() const {
+    return romFolders_->setting(QStringLiteral("View/ShowNeighbours")).toBool() ||
+           !romFolders_->setting(QStringLiteral("View/ShowNeighbours")).isValid();
+}
+
+void RomSession::setShowNeighbours(bool on) {
+    romFolders_->setSetting(QStringLiteral("View/ShowNeighbours"), on);
+    updateSurroundings();
+}
+
+void RomSession::updateSurroundings() {
+    MapSurroundings surroundings;
+    const CurrentMap& map = document_.map();
+    if (!document_.hasMap() || map.name == MapDocument::kTestingMap || !showsNeighbours()) {
+        pictures_.setSurroundings(surroundings);
+        return;
+    }
+    const MapRecord record = config_.mapRecord(map.name);
+    std::vector<MapSurroundings::Neighbour> neighbours(kSides.size());
+    for (size_t side = 0; side < kSides.size(); ++side) {
+        const MapConnection& connection = record.connections[side];
+        if (!connection.exists() || !config_.findMap(connection.map))
+            continue;
+        const CurrentMap next = recordedMap(connection.map);
+        // A neighbour that could not be shown itself is left out.
+        if (checkMapValues(next))
+            continue;
+        BlockImageCache& blocks = pictures_.blockImages();
+        if (!blocks.isBuilt(next.tileset)) {
+            TileSheet sheet;
+            if (pictures_.loadSheet(resolveDataPath(config_.dataFolder(), next.tileSheetFile),
+                                    sheet))
+                continue;
+            blocks.build(next.tileset, next.blockCount, rom_, next.blockTableOffset, sheet);
+        }
+        MapSurroundings::Neighbour& neighbour = neighbours[side];
+        neighbour.name = next.name;
+        neighbour.offset = connection.offset;
+        neighbour.size = QSize(next.width, next.height);
+        neighbour.tileset = next.tileset;
+        const QByteArray cells = rom_.bytes().mid(next.startOffset, next.width * next.height);
+        neighbour.cells.assign(cells.begin(), cells.end());
+    }
+    surroundings.build(QSize(map.width, map.height), map.tileset, record.border, neighbours);
+    pictures_.setSurroundings(std::move(surroundings));
 }
 
 } // namespace tarnwick

@@ -1,6 +1,7 @@
 #include "core/view/view_drawing.h"
 
 #include "core/pictures/block_image_cache.h"
+#include "core/pictures/map_surroundings.h"
 #include "core/tools/map_input.h"
 
 #include <QPainter>
@@ -170,6 +171,43 @@ QPoint PaletteLayout::toPicture(QPoint at, int blocks, int columns) {
 
 int PaletteLayout::rowOf(int pictureY, int columns) {
     return pictureY < 0 ? 0 : (pictureY / kBlockPixels) / std::max(1, columns) * kBlockPixels;
+}
+
+} // namespace tarnwick
+
+namespace tarnwick {
+
+// Where no block lies around the map (a record without a border block).
+constexpr QRgb kNoBlockColour = 0xFF1E2328;
+
+int surroundingsMargin(const MapSurroundings& surroundings, double scale) {
+    return surroundings.isEmpty()
+               ? 0
+               : viewLength(MapSurroundings::kDepth * BlockImageCache::kBlockSize, scale);
+}
+
+void drawSurroundings(QPainter& painter, const MapSurroundings& surroundings,
+                      const BlockImageCache& blocks, const QRect& exposed, double scale) {
+    if (surroundings.isEmpty())
+        return;
+    const int block = BlockImageCache::kBlockSize;
+    const int depth = MapSurroundings::kDepth;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const MapSurroundings::Cell& cell : surroundings.cells()) {
+        const int left = viewLength((cell.at.x() + depth) * block, scale);
+        const int top = viewLength((cell.at.y() + depth) * block, scale);
+        const QRect target(left, top, viewLength((cell.at.x() + depth + 1) * block, scale) - left,
+                           viewLength((cell.at.y() + depth + 1) * block, scale) - top);
+        if (!target.intersects(exposed))
+            continue;
+        if (const QImage* image = blocks.image(cell.tileset, cell.slot))
+            painter.drawImage(target, *image);
+        else
+            painter.fillRect(target, QColor::fromRgb(kNoBlockColour));
+        painter.fillRect(target, QColor::fromRgba(kSurroundingsShade));
+    }
+    painter.restore();
 }
 
 } // namespace tarnwick

@@ -29,6 +29,17 @@ void drawMapOverlays(QPainter& painter, const MapOverlay& overlay, const BlockIm
                      int tileset, QSize mapSize, double scale);
 // The view rectangle the overlays may cover (the union of what they cover now).
 QRect mapOverlayArea(const MapOverlay& overlay, double scale);
+
+class MapSurroundings;
+// The view pixels on each side of the map taken by what lies around it (its depth at the
+// scale; 0 when nothing does).
+int surroundingsMargin(const MapSurroundings& surroundings, double scale);
+// Draws what lies around the map, dimmed, within `exposed`: the painter's origin is the ring's
+// top-left corner, the map's lies at (margin, margin).
+void drawSurroundings(QPainter& painter, const MapSurroundings& surroundings,
+                      const BlockImageCache& blocks, const QRect& exposed, double scale);
+// The colour laid over the ring's blocks, so that they are plainly not the map being edited.
+inline constexpr QRgb kSurroundingsShade = 0x90000000;
 // The keyboard's or the pointer's cell: a dark line around `area` and a white one inside it, so
 // that it shows on any picture.
 void drawCellCursor(QPainter& painter, const QRect& area);
