@@ -27,6 +27,13 @@ PictureView::PictureView(Workbench& bench, const QString& objectName, QWidget* p
     connect(&bench_.pictures(), &MapPictures::surroundingsChanged, this, [this] {
         showPicture(picture().rect());
         update();
+        // With a ring, the view starts at the map's top-left corner, the ring beyond the edges.
+        QWidget* viewport = parentWidget();
+        auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+        if (area && margin() > 0) {
+            area->horizontalScrollBar()->setValue(margin());
+            area->verticalScrollBar()->setValue(margin());
+        }
     });
 }
 

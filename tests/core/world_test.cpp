@@ -1,59 +1,24 @@
 // The maps around a map: connections laid out into groups, the world pictures, and the check of
 // the connections.
 #include "core/commands/headless_commands.h"
+#include "core/view/view_drawing.h"
 #include "core/workbench/workbench.h"
 #include "core/world/world_export.h"
 #include "core/world/world_layout.h"
 #include "map_fixture.h"
 #include "scripted_prompter.h"
+#include "world_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace tarnwick;
 using namespace tarnwick::testing;
 
 namespace {
-
-// Center (4 x 3) with a map on each side: Up (3 x 2) a block to the right, Down (4 x 2), Left
-// (2 x 3), Right (2 x 4) a block higher; each names Center back. Alone has no connection; Extra
-// is named by Up only, to the west a block down, where it would overlap Left.
-const char* const kMaps = "[Center]\nStart Offset=$1000\nX Size=4\nY Size=3\nTileset=1\n"
-                          "North=Up\nNorth Offset=1\nSouth=Down\nSouth Offset=0\n"
-                          "West=Left\nWest Offset=0\nEast=Right\nEast Offset=-1\n"
-                          "[Up]\nStart Offset=$1100\nX Size=3\nY Size=2\nTileset=1\n"
-                          "South=Center\nSouth Offset=-1\nWest=Extra\nWest Offset=1\n"
-                          "[Down]\nStart Offset=$1200\nX Size=4\nY Size=2\nTileset=1\n"
-                          "North=Center\nNorth Offset=0\n"
-                          "[Left]\nStart Offset=$1300\nX Size=2\nY Size=3\nTileset=1\n"
-                          "East=Center\nEast Offset=0\n"
-                          "[Right]\nStart Offset=$1400\nX Size=2\nY Size=4\nTileset=1\n"
-                          "West=Center\nWest Offset=1\n"
-                          "[Alone]\nStart Offset=$1500\nX Size=2\nY Size=2\nTileset=1\n"
-                          "[Extra]\nStart Offset=$1600\nX Size=2\nY Size=2\nTileset=1\n";
-
-struct World {
-    MapFixture fixture;
-    QString rom;
-    explicit World(const QString& maps = QString::fromLatin1(kMaps)) {
-        fixture.writeText("Main.Ini", "[Region]\n1=Center\n2=Up\n3=Down\n4=Left\n5=Right\n"
-                                      "6=Alone\n7=Extra\n");
-        fixture.writeText("Maps.Ini", maps);
-        fixture.writeText("Tilesets.ini", "[1]\nBlocks=30\nStart offset=$200\nTiles=a.bmp\n");
-        fixture.writeSheet("a.bmp");
-        fixture.writeBlockTable(0x200, 30);
-        // Every map's cells differ, so that a misplaced map shows.
-        for (int map = 0; map < 7; ++map) {
-            std::vector<std::uint8_t> cells(12);
-            for (size_t i = 0; i < cells.size(); ++i)
-                cells[i] = static_cast<std::uint8_t>(1 + (map * 5 + i) % 30);
-            fixture.writeCells(0x1000 + 0x100 * map, cells);
-        }
-        rom = fixture.writeRom();
-    }
-};
 
 QRect placeOf(const WorldGroup& group, const QString& map) {
     for (const WorldGroup::Placed& placed : group.maps)
@@ -146,7 +111,7 @@ TEST(WorldLayout, TheCheckNamesEachBrokenConnection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QString maps = QString::fromLatin1(kMaps).replace(c.from, c.to);
+        QString maps = QString::fromLatin1(kWorldMaps).replace(c.from, c.to);
         if (QString(c.what) == "disagreeing")
             maps.replace("East=Center\nEast Offset=0\n", "East=Center\nEast Offset=2\n");
         World world(maps);
@@ -195,4 +160,77 @@ TEST(WorldLayout, SaveWorldPicDrawsUnsavedCellsAndKeepsTheShownMap) {
     // Cancelled: nothing is asked further and nothing written.
     prompter.fileNames.push_back(QString());
     EXPECT_FALSE(saveWorldPictures(editor.session(), image.bytes()));
+}
+
+// Around Center lie the edges of its four neighbours at their offsets, three blocks deep, and
+// its border block elsewhere; drawn, each ring cell is its neighbour's block, dimmed.
+TEST(Surroundings, EachNeighboursEdgeLiesAtItsPlaceAndIsDrawnDimmed) {
+    World world(QString::fromLatin1(kWorldMaps).replace("[Center]\n", "[Center]\nBorder=7\n"));
+    Config config(world.fixture.dir());
+    ScriptedPrompter prompter;
+    Workbench editor(config, prompter);
+    ASSERT_TRUE(editor.session().loadRomFile(world.rom));
+    ASSERT_TRUE(editor.session().chooseMap("Center"));
+    const MapSurroundings& around = editor.pictures().surroundings();
+    ASSERT_FALSE(around.isEmpty());
+    EXPECT_EQ(around.cells().size(), size_t(10 * 9 - 4 * 3));
+    const QByteArray rom = editor.session().rom().bytes();
+    struct Case {
+        const char* neighbour;
+        int start;   // of its cells
+        int width;   // in blocks
+        QPoint from; // its top-left corner, in Center's cells
+    };
+    const Case cases[] = {
+        {"Up", 0x1100, 3, {1, -2}},
+        {"Down", 0x1200, 4, {0, 3}},
+        {"Left", 0x1300, 2, {-2, 0}},
+        {"Right", 0x1400, 2, {4, -1}},
+    };
+    int covered = 0;
+    for (const MapSurroundings::Cell& cell : around.cells()) {
+        if (cell.neighbour < 0) {
+            EXPECT_EQ(cell.slot, 6) << "the border block 7";
+            continue;
+        }
+        const QString name = around.names()[cell.neighbour];
+        const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                    [&](const Case& c) { return name == c.neighbour; });
+        ASSERT_NE(c, std::end(cases));
+        EXPECT_EQ(cell.neighbourCell, cell.at - c->from) << name.toStdString();
+        const int value = static_cast<std::uint8_t>(
+            rom[c->start + cell.neighbourCell.y() * c->width + cell.neighbourCell.x()]);
+        EXPECT_EQ(cell.slot, value - 1) << name.toStdString();
+        ++covered;
+    }
+    // All of Up's 3 x 2, Down's 4 x 2, Left's 2 x 3 and Right's 2 x 4 lie in the ring.
+    EXPECT_EQ(covered, 6 + 8 + 6 + 8);
+    EXPECT_EQ(around.cellAt({0, 0}), nullptr);
+    EXPECT_EQ(around.cellAt({-4, 0}), nullptr);
+
+    // Drawn at 100 %, a ring cell shows its block under the shade.
+    const int margin = surroundingsMargin(around, 1.0);
+    EXPECT_EQ(margin, 3 * 64);
+    QImage drawn(10 * 64, 9 * 64, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    drawSurroundings(painter, around, editor.pictures().blockImages(), drawn.rect(), 1.0);
+    painter.end();
+    const MapSurroundings::Cell* left = around.cellAt({-1, 1});
+    ASSERT_NE(left, nullptr);
+    const QRgb block = editor.pictures().blockImages().image(1, left->slot)->pixel(20, 20);
+    const QRgb shown = drawn.pixel((-1 + 3) * 64 + 20, (1 + 3) * 64 + 20);
+    const double keep = 1.0 - qAlpha(kSurroundingsShade) / 255.0;
+    EXPECT_NEAR(qRed(shown), qRed(block) * keep, 2);
+    EXPECT_NEAR(qGreen(shown), qGreen(block) * keep, 2);
+    EXPECT_NEAR(qBlue(shown), qBlue(block) * keep, 2);
+
+    // A map without neighbours, and the setting turned off, have no ring.
+    ASSERT_TRUE(editor.session().chooseMap("Alone"));
+    EXPECT_TRUE(editor.pictures().surroundings().isEmpty());
+    ASSERT_TRUE(editor.session().chooseMap("Center"));
+    editor.session().setShowNeighbours(false);
+    EXPECT_TRUE(editor.pictures().surroundings().isEmpty());
+    editor.session().setShowNeighbours(true);
+    EXPECT_FALSE(editor.pictures().surroundings().isEmpty());
 }

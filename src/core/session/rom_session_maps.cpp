@@ -170,8 +170,8 @@ bool RomSession::makeCurrent(const CurrentMap& next, bool eventViewHint, bool as
     document_.setMap(next);
     Q_EMIT mapChosen(QStringLiteral("Tarnwick - ") + next.name, next.comment, eventViewHint);
     pictures_.showMap(std::move(sheet));
-    updateSurroundings();
     document_.load(rom_);
+    updateSurroundings();
     return true;
 }
 
