@@ -367,14 +367,20 @@ BENCHMARK(BM_GenerateConfigOfAFullRom)->Unit(benchmark::kMillisecond);
 
 // A Gold ROM of the game's size for the editor: 361 maps of 20 x 27 cells (the size of the
 // largest maps of the game) over 29 tilesets, every map with its events.
-QByteArray goldGameRom() {
+QByteArray goldGameRom(bool connected = false) {
     using tarnwick::testing::SyntheticGoldRom;
     SyntheticGoldRom rom;
     const int entries = 0x40ED + 2 * 26;
     for (int g = 0; g < 26; ++g)
         rom.word(SyntheticGoldRom::kGroupTable + 2 * g, entries + 9 * 14 * g);
-    // Attributes at 0x7000: 27 rows of 20 blocks, the town's blocks and events.
-    rom.bytes(0x97000, {1, 27, 20, 0x26, 0x00, 0x40, 0x26, 0x00, 0x60, 0x00, 0x50, 0});
+    // Attributes at 0x7000: 27 rows of 20 blocks, the town's blocks and events; connected, every
+    // map has the first map of group 1 to the west and the second to the east.
+    rom.bytes(0x97000,
+              {1, 27, 20, 0x26, 0x00, 0x40, 0x26, 0x00, 0x60, 0x00, 0x50, connected ? 3 : 0});
+    if (connected) {
+        rom.bytes(0x9700C, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        rom.bytes(0x97018, {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    }
     for (int cell = 0; cell < 540; ++cell)
         rom.bytes().data()[SyntheticGoldRom::kTownBlocks + cell] = static_cast<char>(1 + cell % 40);
     for (int map = 0; map < 26 * 14; ++map)
@@ -448,10 +454,12 @@ static void BM_GenerateCrystalConfigOfAFullRom(benchmark::State& state) {
 BENCHMARK(BM_GenerateCrystalConfigOfAFullRom)->Unit(benchmark::kMillisecond);
 
 // Choosing each map, every tileset built; the counter gives the slowest single choice. Gold's
-// catalogue, then Crystal's (argument 1).
+// catalogue, Crystal's (argument 1), and Gold's with two neighbours drawn around every map
+// (argument 2).
 void BM_ChooseEveryGeneratedMap(benchmark::State& state) {
     const bool crystal = state.range(0) == 1;
-    GeneratedGame game(crystal ? crystalGameRom() : goldGameRom(), crystal ? 386 : 361);
+    GeneratedGame game(crystal ? crystalGameRom() : goldGameRom(state.range(0) == 2),
+                       crystal ? 386 : 361);
     if (!game.ok) {
         state.SkipWithError("no configuration");
         return;
@@ -474,7 +482,8 @@ void BM_ChooseEveryGeneratedMap(benchmark::State& state) {
 BENCHMARK(BM_ChooseEveryGeneratedMap)
     ->Arg(0)
     ->Arg(1)
-    ->ArgNames({"crystal"})
+    ->Arg(2)
+    ->ArgNames({"game"})
     ->Unit(benchmark::kMillisecond);
 
 // --render-all and --check of the whole generated catalogue, as the command runs them.

@@ -3,6 +3,7 @@
 #include "core/generator/config_generator.h"
 #include "core/generator/game_rom.h"
 #include "core/workbench/workbench.h"
+#include "core/world/world_layout.h"
 #include "gold_silver_fixture.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"
@@ -662,4 +663,23 @@ TEST(GenerateConfig, ConnectionsAreWrittenIntoTheMapRecords) {
     EXPECT_FALSE(route.connection(Side::West).exists());
     EXPECT_FALSE(read.mapRecord("NEW BARK TOWN · player's house").connection(Side::East).exists());
     EXPECT_EQ(read.mapsIni().readString("ROUTE 29", "East Offset"), "-1");
+
+    // In the editor the route lies west of the town a block lower, and the world puts them
+    // side by side.
+    const QString romPath = writeFile(QDir(folder.path()), "gold.gbc", rom.bytes());
+    ScriptedPrompter prompter;
+    Workbench editor(read, prompter);
+    ASSERT_TRUE(editor.session().loadRomFile(romPath));
+    ASSERT_TRUE(editor.session().chooseMap("NEW BARK TOWN"));
+    const MapSurroundings& around = editor.pictures().surroundings();
+    ASSERT_EQ(around.names(), QStringList({"ROUTE 29"}));
+    const MapSurroundings::Cell* west = around.cellAt({-1, 1});
+    ASSERT_NE(west, nullptr);
+    EXPECT_EQ(west->neighbourCell, QPoint(2, 0));
+    EXPECT_EQ(west->slot, static_cast<int>(rom.bytes()[SyntheticGoldRom::kRouteBlocks + 2]) - 1);
+    EXPECT_EQ(around.cellAt({-1, 0})->neighbour, -1); // the border block above the route
+    EXPECT_EQ(around.cellAt({-1, 0})->slot, 0);
+    const WorldLayout world = layOutWorld(worldMaps(read));
+    ASSERT_EQ(world.groups.size(), 1);
+    EXPECT_EQ(world.groups[0].size, QSize(3 + 4, 3));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/config.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -17,6 +19,9 @@ struct CurrentMap {
     std::int32_t encounterAddress = 0;
     QString comment;
     QString tileSheetFile;
+    // The maps joined at its edges and its border block, from its record.
+    std::array<MapConnection, 4> connections{};
+    std::int32_t border = 0;
 
     // In 64 bits: the values come from configuration files and may be anything.
     std::int64_t cellCount() const { return std::int64_t{width} * height; }

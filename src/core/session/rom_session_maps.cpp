@@ -111,6 +111,8 @@ CurrentMap RomSession::recordedMap(const QString& name) const {
     map.height = record.height;
     map.tileset = record.tileset;
     map.comment = record.comment;
+    map.connections = record.connections;
+    map.border = record.border;
     takeTilesetRecord(map);
     map.encounterAddress = config_.encounterAddress(name);
     return map;
@@ -192,11 +194,10 @@ void RomSession::updateSurroundings() {
         pictures_.setSurroundings(surroundings);
         return;
     }
-    const MapRecord record = config_.mapRecord(map.name);
     std::vector<MapSurroundings::Neighbour> neighbours(kSides.size());
     for (size_t side = 0; side < kSides.size(); ++side) {
-        const MapConnection& connection = record.connections[side];
-        if (!connection.exists() || !config_.findMap(connection.map))
+        const MapConnection& connection = map.connections[side];
+        if (!connection.exists())
             continue;
         const CurrentMap next = recordedMap(connection.map);
         // A neighbour that could not be shown itself is left out.
@@ -218,7 +219,7 @@ void RomSession::updateSurroundings() {
         const QByteArray cells = rom_.bytes().mid(next.startOffset, next.width * next.height);
         neighbour.cells.assign(cells.begin(), cells.end());
     }
-    surroundings.build(QSize(map.width, map.height), map.tileset, record.border, neighbours);
+    surroundings.build(QSize(map.width, map.height), map.tileset, map.border, neighbours);
     pictures_.setSurroundings(std::move(surroundings));
 }
 
