@@ -1,11 +1,14 @@
-// INI text through every configuration reader, then a write, an erase and their read-backs.
+// INI text through every configuration reader (the connections laid out into groups and
+// checked too), then a write, an erase and their read-backs.
 //
 // Input: two bytes choose the written key and value, the rest is the text of all six files.
 #include "core/config/config.h"
+#include "core/world/world_layout.h"
 #include "fuzz_input.h"
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -57,6 +60,21 @@ void readEverything(const Config& config) {
     FUZZ_CHECK(config.flagDescriptions().size() == 256, QString());
     config.grid();
     config.testingMapHint();
+
+    // The connections: laid out into groups, every map once, none overlapping another.
+    const QList<WorldMap> maps = worldMaps(config);
+    const WorldLayout layout = layOutWorld(maps);
+    QSet<QString> placed;
+    for (const WorldGroup& group : layout.groups)
+        for (qsizetype i = 0; i < group.maps.size(); ++i) {
+            const WorldGroup::Placed& map = group.maps[i];
+            FUZZ_CHECK(!placed.contains(map.name.toCaseFolded()), map.name);
+            placed.insert(map.name.toCaseFolded());
+            FUZZ_CHECK(QRect(QPoint(), group.size).contains(map.blocks), map.name);
+            for (qsizetype j = 0; j < i; ++j)
+                FUZZ_CHECK(!group.maps[j].blocks.intersects(map.blocks), map.name);
+        }
+    connectionProblems(maps);
 }
 
 QString takeName(FuzzInput& input, const char* prefix) {

@@ -3,6 +3,8 @@
 #include "core/config/config.h"
 #include "core/world/world_layout.h"
 
+#include <cstdlib>
+
 namespace tarnwick {
 
 void MapSurroundings::clear() {
@@ -31,7 +33,10 @@ void MapSurroundings::build(QSize size, int tileset, int border,
         }
     for (size_t side = 0; side < neighbours.size() && side < kSides.size(); ++side) {
         const Neighbour& neighbour = neighbours[side];
+        // An offset far past any map (the record may say anything) touches nothing.
+        constexpr int kFarthest = 4096;
         if (neighbour.name.isEmpty() || neighbour.size.isEmpty() ||
+            std::abs(std::int64_t{neighbour.offset}) > kFarthest ||
             neighbour.cells.size() < size_t(neighbour.size.width() * neighbour.size.height()))
             continue;
         const QPoint corner = neighbourPlace(size, neighbour.size, kSides[side], neighbour.offset);

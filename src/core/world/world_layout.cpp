@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 
 namespace tarnwick {
@@ -20,6 +21,15 @@ Side opposite(Side side) {
         break;
     }
     return Side::West;
+}
+
+// Sizes and offsets beyond these are no map of a game; a record that has them is not laid out
+// (the values come from configuration files and may be anything).
+constexpr int kLargestSide = 4096;
+
+bool sane(const MapRecord& record) {
+    return record.width > 0 && record.height > 0 && record.width <= kLargestSide &&
+           record.height <= kLargestSide;
 }
 
 bool hasConnection(const MapRecord& record) {
@@ -63,7 +73,7 @@ WorldLayout layOutWorld(const QList<WorldMap>& maps) {
     std::vector<bool> placed(static_cast<size_t>(maps.size()), false);
     for (qsizetype first = 0; first < maps.size(); ++first) {
         if (placed[static_cast<size_t>(first)] || !hasConnection(maps[first].record) ||
-            maps[first].record.width <= 0 || maps[first].record.height <= 0)
+            !sane(maps[first].record))
             continue;
         WorldGroup group;
         QHash<qsizetype, QPoint> at; // of the maps in this group
@@ -85,8 +95,10 @@ WorldLayout layOutWorld(const QList<WorldMap>& maps) {
                 const qsizetype next = *found;
                 const WorldMap& neighbour = maps[next];
                 if (at.contains(next) || leftOut.contains(next) ||
-                    placed[static_cast<size_t>(next)] || neighbour.record.width <= 0 ||
-                    neighbour.record.height <= 0)
+                    placed[static_cast<size_t>(next)] || !sane(neighbour.record) ||
+                    std::abs(std::int64_t{connection.offset}) > kLargestSide ||
+                    std::abs(at.value(index).x()) > 64 * kLargestSide ||
+                    std::abs(at.value(index).y()) > 64 * kLargestSide)
                     continue;
                 const QRect blocks(at.value(index) + neighbourPlace(map.size(), neighbour.size(),
                                                                     side, connection.offset),
@@ -140,8 +152,8 @@ QStringList connectionProblems(const QList<WorldMap>& maps) {
             const WorldMap& neighbour = maps[*found];
             // Along the edge, the neighbour must share at least one block with the map.
             const bool across = side == Side::North || side == Side::South;
-            const int edge = across ? map.record.width : map.record.height;
-            const int length = across ? neighbour.record.width : neighbour.record.height;
+            const std::int64_t edge = across ? map.record.width : map.record.height;
+            const std::int64_t length = across ? neighbour.record.width : neighbour.record.height;
             if (connection.offset >= edge || connection.offset + length <= 0)
                 problems << QStringLiteral("%1 to %2 at offset %3 does not touch the edge: %2 is "
                                            "%4 blocks long there, the edge %5.")
@@ -153,7 +165,7 @@ QStringList connectionProblems(const QList<WorldMap>& maps) {
             // places: its offset is this one's, negated.
             const MapConnection& back = neighbour.record.connection(opposite(side));
             if (back.exists() && back.map.compare(map.name, Qt::CaseInsensitive) == 0 &&
-                back.offset != -connection.offset &&
+                std::int64_t{back.offset} != -std::int64_t{connection.offset} &&
                 map.name.toCaseFolded() < neighbour.name.toCaseFolded())
                 problems << QStringLiteral("%1 and %2 disagree: %1 says %2 is %3 at %4, %2 says "
                                            "%1 is %5 at %6.")
