@@ -28,13 +28,18 @@ PictureView::PictureView(Workbench& bench, const QString& objectName, QWidget* p
         showPicture(picture().rect());
         update();
         // With a ring, the view starts at the map's top-left corner, the ring beyond the edges.
-        QWidget* viewport = parentWidget();
-        auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+        QScrollArea* area = scrollArea();
         if (area && margin() > 0) {
             area->horizontalScrollBar()->setValue(margin());
             area->verticalScrollBar()->setValue(margin());
         }
     });
+}
+
+QScrollArea* PictureView::scrollArea() const {
+    // The view lies in a scroll area's viewport.
+    QWidget* viewport = parentWidget();
+    return viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
 }
 
 int PictureView::margin() const {
@@ -106,10 +111,10 @@ bool PictureView::sayNeighbourAt(QPoint picturePixel) {
 }
 
 void PictureView::scrollToPicturePoint(QPoint picturePixel, QPoint windowPoint) {
-    QWidget* viewport = parentWidget();
-    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    QScrollArea* area = scrollArea();
     if (!area)
         return;
+    QWidget* viewport = area->viewport();
     // The picture pixel goes where the pointer is in the viewport.
     const QPoint inViewport = viewport->mapFrom(window(), windowPoint);
     const QPoint inView(margin() + ViewZoom::toView(picturePixel.x(), scale()),
@@ -119,9 +124,7 @@ void PictureView::scrollToPicturePoint(QPoint picturePixel, QPoint windowPoint) 
 }
 
 void PictureView::keepInSight(const QRect& pictureArea) {
-    // The view lies in a scroll area's viewport.
-    QWidget* viewport = parentWidget();
-    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    QScrollArea* area = scrollArea();
     if (!area)
         return;
     const QRect shown =

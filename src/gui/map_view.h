@@ -43,6 +43,8 @@ protected:
     QPoint picturePoint(const QMouseEvent* event) const;
     // The view pixels on each side of the picture taken by the neighbours around the map.
     int margin() const;
+    // The scroll area the view lies in, if any.
+    QScrollArea* scrollArea() const;
     // A neighbour's cell around the map under a picture pixel.
     struct Neighbour {
         QString map;

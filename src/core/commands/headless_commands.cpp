@@ -85,6 +85,33 @@ struct Session {
         : config(folder), prompter(out, error), rom(config, prompter) {}
 };
 
+// What the commands that write into a folder check first: the folder is not a file, the ROM
+// loads, the folder is there (made when missing). The exit status when one fails.
+std::optional<int> openOutputFolder(Session& session, const QString& romPath, const QString& folder,
+                                    const Lines& error) {
+    if (fileKind(folder) == FileKind::RegularFile || fileKind(folder) == FileKind::Other) {
+        error(QStringLiteral("\"%1\" is not a folder.").arg(displayFileName(folder)));
+        return 2;
+    }
+    if (!session.rom.loadRomFile(romPath, false))
+        return 1;
+    if (!QDir().mkpath(folder)) {
+        error(QStringLiteral("The folder \"%1\" cannot be made.").arg(displayFileName(folder)));
+        return 1;
+    }
+    return std::nullopt;
+}
+
+// A picture file name for a map that no earlier one of `taken` has (letter case aside): two
+// names that differ only in characters a file name cannot hold get numbers.
+QString unusedPictureFileName(const QString& map, QSet<QString>& taken) {
+    QString file = pictureFileName(map);
+    for (int n = 2; taken.contains(file.toCaseFolded()); ++n)
+        file = pictureFileName(QStringLiteral("%1 (%2)").arg(map).arg(n));
+    taken.insert(file.toCaseFolded());
+    return file;
+}
+
 } // namespace
 
 int listMapsCommand(const QDir& dataFolder, bool json, const Lines& out, const Lines&) {
@@ -168,17 +195,9 @@ QString pictureFileName(const QString& map) {
 
 int renderAllCommand(const QDir& dataFolder, const QString& romPath, const QString& folder,
                      const RenderOptions& options, const Lines& out, const Lines& error) {
-    if (fileKind(folder) == FileKind::RegularFile || fileKind(folder) == FileKind::Other) {
-        error(QStringLiteral("\"%1\" is not a folder.").arg(displayFileName(folder)));
-        return 2;
-    }
     Session session(dataFolder, out, error);
-    if (!session.rom.loadRomFile(romPath, false))
-        return 1;
-    if (!QDir().mkpath(folder)) {
-        error(QStringLiteral("The folder \"%1\" cannot be made.").arg(displayFileName(folder)));
-        return 1;
-    }
+    if (const auto status = openOutputFolder(session, romPath, folder, error))
+        return *status;
     session.rom.showGrid(options.grid);
     const QList<Config::MapPlace> maps = catalogueMaps(session.config);
     QSet<QString> written;
@@ -207,11 +226,7 @@ int renderAllCommand(const QDir& dataFolder, const QString& romPath, const QStri
     };
     const int inFlight = std::max(2, QThread::idealThreadCount());
     for (const Config::MapPlace& place : maps) {
-        // Two names that differ only in characters a file name cannot hold get numbers.
-        QString file = pictureFileName(place.map);
-        for (int n = 2; written.contains(file.toCaseFolded()); ++n)
-            file = pictureFileName(QStringLiteral("%1 (%2)").arg(place.map).arg(n));
-        written.insert(file.toCaseFolded());
+        const QString file = unusedPictureFileName(place.map, written);
         const QString path = QDir(folder).filePath(file);
         const auto picture = mapPicture(session.rom, place.map, options);
         if (const QString* problem = std::get_if<QString>(&picture)) {
@@ -245,11 +260,7 @@ std::variant<QList<WorldPicture>, QString> drawWorld(RomSession& session, int pe
     QSet<QString> names;
     for (const WorldGroup& group : layout.groups) {
         WorldPicture picture;
-        QString file = pictureFileName(group.maps.first().name);
-        for (int n = 2; names.contains(file.toCaseFolded()); ++n)
-            file = pictureFileName(QStringLiteral("%1 (%2)").arg(group.maps.first().name).arg(n));
-        names.insert(file.toCaseFolded());
-        picture.file = file;
+        picture.file = unusedPictureFileName(group.maps.first().name, names);
         picture.maps = group.maps;
         // Each map is drawn as the view draws it at the zoom, at its place: its corner is where
         // the view would put the corner of a picture of all of them.
@@ -290,17 +301,9 @@ QByteArray worldJson(const QList<WorldPicture>& pictures) {
 
 int renderWorldCommand(const QDir& dataFolder, const QString& romPath, const QString& folder,
                        int percent, const Lines& out, const Lines& error) {
-    if (fileKind(folder) == FileKind::RegularFile || fileKind(folder) == FileKind::Other) {
-        error(QStringLiteral("\"%1\" is not a folder.").arg(displayFileName(folder)));
-        return 2;
-    }
     Session session(dataFolder, out, error);
-    if (!session.rom.loadRomFile(romPath, false))
-        return 1;
-    if (!QDir().mkpath(folder)) {
-        error(QStringLiteral("The folder \"%1\" cannot be made.").arg(displayFileName(folder)));
-        return 1;
-    }
+    if (const auto status = openOutputFolder(session, romPath, folder, error))
+        return *status;
     const Lines warning = [&out](const QString& line) { out(QStringLiteral("Warning: ") + line); };
     const auto drawn = drawWorld(session.rom, percent, warning);
     if (const QString* problem = std::get_if<QString>(&drawn)) {

@@ -178,8 +178,9 @@ bool RomSession::makeCurrent(const CurrentMap& next, bool eventViewHint, bool as
 }
 
 bool RomSession::showsNeighbours() const {
-    return romFolders_->setting(QStringLiteral("View/ShowNeighbours")).toBool() ||
-           !romFolders_->setting(QStringLiteral("View/ShowNeighbours")).isValid();
+    // On until turned off.
+    const QVariant shown = romFolders_->setting(QStringLiteral("View/ShowNeighbours"));
+    return !shown.isValid() || shown.toBool();
 }
 
 void RomSession::setShowNeighbours(bool on) {

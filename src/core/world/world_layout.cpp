@@ -37,6 +37,14 @@ bool hasConnection(const MapRecord& record) {
                        [](const MapConnection& connection) { return connection.exists(); });
 }
 
+// Where each map lies in the list, by its name in any letter case.
+QHash<QString, qsizetype> indexByName(const QList<WorldMap>& maps) {
+    QHash<QString, qsizetype> byName;
+    for (qsizetype i = 0; i < maps.size(); ++i)
+        byName.insert(maps[i].name.toCaseFolded(), i);
+    return byName;
+}
+
 } // namespace
 
 QPoint neighbourPlace(QSize map, QSize neighbour, Side side, int offset) {
@@ -66,9 +74,7 @@ QList<WorldMap> worldMaps(const Config& config) {
 }
 
 WorldLayout layOutWorld(const QList<WorldMap>& maps) {
-    QHash<QString, qsizetype> byName;
-    for (qsizetype i = 0; i < maps.size(); ++i)
-        byName.insert(maps[i].name.toCaseFolded(), i);
+    const QHash<QString, qsizetype> byName = indexByName(maps);
     WorldLayout layout;
     std::vector<bool> placed(static_cast<size_t>(maps.size()), false);
     for (qsizetype first = 0; first < maps.size(); ++first) {
@@ -132,9 +138,7 @@ WorldLayout layOutWorld(const QList<WorldMap>& maps) {
 }
 
 QStringList connectionProblems(const QList<WorldMap>& maps) {
-    QHash<QString, qsizetype> byName;
-    for (qsizetype i = 0; i < maps.size(); ++i)
-        byName.insert(maps[i].name.toCaseFolded(), i);
+    const QHash<QString, qsizetype> byName = indexByName(maps);
     QStringList problems;
     for (const WorldMap& map : maps) {
         for (Side side : kSides) {
