@@ -5,7 +5,7 @@ set -euo pipefail
 
 # clang and its runtime libraries build the libFuzzer targets.
 packages=(qt6-base-dev cmake ninja-build g++ libgtest-dev xvfb xauth fonts-dejavu-core clang
-    libclang-rt-14-dev)
+    libclang-rt-14-dev zlib1g-dev)
 for option in "$@"; do
     case "$option" in
         --with-benchmarks) packages+=(libbenchmark-dev) ;;

@@ -1,5 +1,6 @@
 #include "core/commands/command_line.h"
 #include "core/commands/headless_commands.h"
+#include "core/commands/patch_commands.h"
 #include "core/commands/recover_command.h"
 #include "core/config/program_folders.h"
 #include "core/config/rom_folders.h"
@@ -120,6 +121,15 @@ int main(int argc, char* argv[]) {
         };
         const tarnwick::RenderOptions render{commandLine.events, commandLine.grid,
                                              commandLine.zoom};
+        if (commandLine.diff)
+            return tarnwick::diffCommand(dataFolder, commandLine.cleanRom, commandLine.romPath, out,
+                                         error);
+        if (commandLine.makePatch)
+            return tarnwick::makePatchCommand(commandLine.cleanRom, commandLine.romPath,
+                                              commandLine.patchOutput, out, error);
+        if (commandLine.applyPatch)
+            return tarnwick::applyPatchCommand(commandLine.cleanRom, commandLine.patchFile,
+                                               commandLine.patchOutput, out, error);
         if (commandLine.recover)
             return tarnwick::recoverCommand(dataFolder, commandLine.romPath, out, error);
         if (commandLine.listMaps)

@@ -259,6 +259,19 @@ void MainWindow::buildMenu() {
         addItem(file, QStringLiteral("Save Rom As..."), QStringLiteral("SaveRomAs1"));
     saveRomAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveRomAs, &QAction::triggered, &bench_, [this] { bench_.session().saveRomAs(); });
+    // Sharing the changed game as a patch against the clean ROM, and making a ROM of one.
+    QAction* exportPatch =
+        addItem(file, QStringLiteral("Export Patch..."), QStringLiteral("ExportPatch1"));
+    exportPatch->setEnabled(false);
+    exportPatch->setStatusTip(
+        QStringLiteral("Writes what the saved ROM changes against the clean game as a BPS or IPS "
+                       "patch"));
+    connect(exportPatch, &QAction::triggered, &bench_, [this] { bench_.patches().exportPatch(); });
+    QAction* applyPatch =
+        addItem(file, QStringLiteral("Apply Patch..."), QStringLiteral("ApplyPatch1"));
+    applyPatch->setStatusTip(
+        QStringLiteral("Makes a ROM of a clean game and a BPS or IPS patch, and loads it"));
+    connect(applyPatch, &QAction::triggered, &bench_, [this] { bench_.patches().applyPatch(); });
     // The ROM files loaded last, newest first.
     recentRoms_ = file->addMenu(QStringLiteral("Recent Roms"));
     recentRoms_->setObjectName(QStringLiteral("RecentRoms1Menu"));
@@ -668,7 +681,8 @@ void MainWindow::showCategories(const QStringList& categories) {
 
 void MainWindow::onRomLoaded() {
     mainBox_->setEnabled(true);
-    for (const char* name : {"BlockEditor1", "TryMap1", "GenerateConfiguration1", "SaveWorldPic1"})
+    for (const char* name :
+         {"BlockEditor1", "TryMap1", "GenerateConfiguration1", "SaveWorldPic1", "ExportPatch1"})
         menuAction(QString::fromLatin1(name))->setEnabled(true);
     showStartMenuOptions();
 }

@@ -4,11 +4,17 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace tarnwick {
 namespace {
@@ -59,12 +65,14 @@ Prompter::Answer QtPrompter::message(const QString& title, const QString& text, 
         shown = QMessageBox::Yes | QMessageBox::No;
     else if (buttons == Buttons::SaveDiscardCancel)
         shown = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    else if (buttons == Buttons::SaveCancel)
+        shown = QMessageBox::Save | QMessageBox::Cancel;
     QMessageBox box(toQtIcon(icon),
                     title.isEmpty() ? QApplication::applicationDisplayName() : title, text, shown,
                     owner_);
     // A warning's question defaults to No, so that Enter never does the risky thing.
     const bool cautious = buttons == Buttons::YesNo && icon == Icon::Warning;
-    if (buttons == Buttons::SaveDiscardCancel) {
+    if (buttons == Buttons::SaveDiscardCancel || buttons == Buttons::SaveCancel) {
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
     } else {
@@ -128,6 +136,35 @@ std::optional<QString> QtPrompter::text(const QString& title, const QString& lab
     if (!ok)
         return std::nullopt;
     return answer;
+}
+
+bool QtPrompter::reviewList(const QString& title, const QString& text, const QStringList& lines,
+                            const QString& goOn) {
+    QDialog dialog(owner_);
+    dialog.setObjectName(QStringLiteral("ReviewDialog"));
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("ReviewList"));
+    list->addItems(lines);
+    list->setAccessibleName(text);
+    // Long lines are read whole by scrolling sideways, or in the tooltip.
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setToolTip(lines[i]);
+    label->setBuddy(list);
+    layout->addWidget(list, 1);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* accept = buttons->addButton(goOn, QDialogButtonBox::AcceptRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    accept->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(640, 420)));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtPrompter::openDocument(const QString& path) {

@@ -18,6 +18,8 @@ public:
     std::optional<QString> folderName(const QString& title, const QString& startFolder) override;
     std::optional<QString> text(const QString& title, const QString& label,
                                 const QString& initial) override;
+    bool reviewList(const QString& title, const QString& text, const QStringList& lines,
+                    const QString& goOn) override;
     void openDocument(const QString& path) override;
 
 private:

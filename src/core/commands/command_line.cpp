@@ -29,10 +29,17 @@ bool takeValue(const QStringList& arguments, qsizetype& i, const QString& option
     return true;
 }
 
+bool isPatchFileName(const QString& name) {
+    const QString suffix = QFileInfo(name).suffix();
+    return suffix.compare(QLatin1String("bps"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QLatin1String("ips"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
     CommandLine result;
+    QStringList files; // the arguments that are not options: the ROM, or a command's files
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -55,6 +62,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             result.grid = true;
         } else if (!optionsEnded && argument == QLatin1String("--check")) {
             result.check = true;
+        } else if (!optionsEnded && argument == QLatin1String("--diff")) {
+            result.diff = true;
+        } else if (!optionsEnded && argument == QLatin1String("--make-patch")) {
+            result.makePatch = true;
+        } else if (!optionsEnded && argument == QLatin1String("--apply-patch")) {
+            result.applyPatch = true;
         } else if (!optionsEnded &&
                    takeValue(arguments, i, QStringLiteral("--render"), QStringLiteral("a map name"),
                              result.renderMap, result.error)) {
@@ -107,26 +120,54 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             result.error = QStringLiteral("Unknown option \"%1\".").arg(argument);
             return result;
-        } else if (result.romPath.isEmpty()) {
-            result.romPath = argument;
         } else {
-            result.error =
-                QStringLiteral("Only one ROM file can be opened; \"%1\" is one too many.")
-                    .arg(argument);
+            files << argument;
+        }
+    }
+    const bool patching = result.diff || result.makePatch || result.applyPatch;
+    if (patching) {
+        const qsizetype needed = result.diff ? 2 : 3;
+        const QString command = result.diff ? QStringLiteral("--diff CLEAN ROM")
+                                : result.makePatch
+                                    ? QStringLiteral("--make-patch CLEAN ROM OUT")
+                                    : QStringLiteral("--apply-patch CLEAN PATCH OUT");
+        if (files.size() != needed) {
+            result.error = QStringLiteral("The command %1 takes %2 files, not %3.")
+                               .arg(command)
+                               .arg(needed)
+                               .arg(files.size());
             return result;
         }
+        result.cleanRom = files[0];
+        (result.applyPatch ? result.patchFile : result.romPath) = files[1];
+        if (needed == 3)
+            result.patchOutput = files[2];
+    } else if (files.size() > 1) {
+        result.error = QStringLiteral("Only one ROM file can be opened; \"%1\" is one too many.")
+                           .arg(files[1]);
+        return result;
+    } else if (!files.isEmpty()) {
+        result.romPath = files[0];
     }
     const int modes = int(!result.generateFolder.isEmpty()) + int(result.recover) +
                       int(result.listMaps) + int(!result.renderMap.isEmpty()) +
                       int(!result.renderAllFolder.isEmpty()) + int(result.check) +
-                      int(!result.renderWorldFolder.isEmpty());
+                      int(!result.renderWorldFolder.isEmpty()) + int(result.diff) +
+                      int(result.makePatch) + int(result.applyPatch);
     const bool world = !result.renderWorldFolder.isEmpty();
     const bool rendering =
         !result.renderMap.isEmpty() || !result.renderAllFolder.isEmpty() || world;
     if (modes > 1)
         result.error = QStringLiteral("Only one of --generate-config, --recover, --list-maps, "
-                                      "--render, --render-all, --render-world and --check can be "
-                                      "given.");
+                                      "--render, --render-all, --render-world, --check, --diff, "
+                                      "--make-patch and --apply-patch can be given.");
+    else if ((result.makePatch || result.applyPatch) && !result.dataFolder.isEmpty())
+        result.error = QStringLiteral("The options --make-patch and --apply-patch read no data "
+                                      "folder; --data goes with the others.");
+    else if (result.makePatch && !isPatchFileName(result.patchOutput))
+        result.error = QStringLiteral("The patch \"%1\" is written as BPS or IPS: its name ends in "
+                                      ".bps or .ips.")
+                           .arg(result.patchOutput);
     else if (modes == 1 && !result.mapName.isEmpty() && result.generateFolder.isEmpty() &&
              !result.recover)
         result.error = QStringLiteral("The option --map opens a window; the commands without one "
@@ -177,17 +218,36 @@ QString checkCommandLinePaths(const CommandLine& commandLine) {
             return QStringLiteral("The data folder \"%1\" is not a folder.")
                 .arg(commandLine.dataFolder);
     }
-    if (!commandLine.romPath.isEmpty()) {
-        const QString shown = displayFileName(commandLine.romPath);
-        switch (fileKind(commandLine.romPath)) {
+    const std::pair<const QString&, const char*> inputs[] = {
+        {commandLine.cleanRom, "clean ROM file"},
+        {commandLine.romPath, "ROM file"},
+        {commandLine.patchFile, "patch file"}};
+    for (const auto& [path, what] : inputs) {
+        if (path.isEmpty())
+            continue;
+        const QString shown = displayFileName(path);
+        switch (fileKind(path)) {
         case FileKind::Missing:
-            return QStringLiteral("The ROM file \"%1\" does not exist.").arg(shown);
+            return QStringLiteral("The %1 \"%2\" does not exist.").arg(QLatin1String(what), shown);
         case FileKind::RegularFile:
             break;
         case FileKind::Folder:
         case FileKind::Other:
             return QStringLiteral("\"%1\" is not a file.").arg(shown);
         }
+    }
+    if (!commandLine.patchOutput.isEmpty()) {
+        const FileKind output = fileKind(commandLine.patchOutput);
+        if (output == FileKind::Folder || output == FileKind::Other)
+            return QStringLiteral("\"%1\" is not a file.")
+                .arg(displayFileName(commandLine.patchOutput));
+        for (const QString& input :
+             {commandLine.cleanRom, commandLine.romPath, commandLine.patchFile})
+            if (!input.isEmpty() && output == FileKind::RegularFile &&
+                QFileInfo(input).canonicalFilePath() ==
+                    QFileInfo(commandLine.patchOutput).canonicalFilePath())
+                return QStringLiteral("The output \"%1\" would replace a file it is made of.")
+                    .arg(displayFileName(commandLine.patchOutput));
     }
     return {};
 }
@@ -203,6 +263,9 @@ QString usageText() {
         "       tarnwick [--data DIR] --render-all DIR [--events] [--grid] [--zoom PERCENT] ROM\n"
         "       tarnwick [--data DIR] --render-world DIR [--zoom PERCENT] ROM\n"
         "       tarnwick [--data DIR] --check ROM\n"
+        "       tarnwick [--data DIR] --diff CLEAN ROM\n"
+        "       tarnwick --make-patch CLEAN ROM OUT.bps|OUT.ips\n"
+        "       tarnwick --apply-patch CLEAN PATCH OUT\n"
         "A map editor for Pokemon Gold, Silver and Crystal ROM images.\n"
         "\n"
         "  ROM                     load this ROM file at start, as File/Load Rom... would\n"
@@ -230,6 +293,16 @@ QString usageText() {
         "  --check                 check every map, tileset, event and encounter table of\n"
         "                          the catalogue against ROM, a line for each that does\n"
         "                          not fit, and exit (status 1 when any does not)\n"
+        "  --diff CLEAN ROM        print what ROM changes against the clean ROM CLEAN, a\n"
+        "                          line for each map, tileset, patch and other range of\n"
+        "                          bytes, then a summary, and exit\n"
+        "  --make-patch CLEAN ROM OUT\n"
+        "                          write what ROM changes against CLEAN as the patch OUT\n"
+        "                          (BPS or IPS by its name) and exit\n"
+        "  --apply-patch CLEAN PATCH OUT\n"
+        "                          apply the BPS or IPS patch PATCH to CLEAN, write the ROM\n"
+        "                          made to OUT and exit; a BPS is checked against CLEAN\n"
+        "                          first (status 1 when it is refused)\n"
         "  --help                  show this text and exit\n"
         "  --version               show the version and exit\n");
 }
@@ -237,7 +310,8 @@ QString usageText() {
 bool runsWithoutWindow(const CommandLine& commandLine) {
     return !commandLine.generateFolder.isEmpty() || commandLine.recover || commandLine.listMaps ||
            !commandLine.renderMap.isEmpty() || !commandLine.renderAllFolder.isEmpty() ||
-           !commandLine.renderWorldFolder.isEmpty() || commandLine.check;
+           !commandLine.renderWorldFolder.isEmpty() || commandLine.check || commandLine.diff ||
+           commandLine.makePatch || commandLine.applyPatch;
 }
 
 } // namespace tarnwick

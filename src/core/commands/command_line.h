@@ -10,7 +10,8 @@ namespace tarnwick {
 // tarnwick [--data DIR] --render MAP --out FILE [--events] [--grid] [--zoom PERCENT] ROM,
 // tarnwick [--data DIR] --render-all DIR [--events] [--grid] [--zoom PERCENT] ROM,
 // tarnwick [--data DIR] --render-world DIR [--zoom PERCENT] ROM,
-// tarnwick [--data DIR] --check ROM, --help, --version.
+// tarnwick [--data DIR] --check ROM, tarnwick [--data DIR] --diff CLEAN ROM,
+// tarnwick --make-patch CLEAN ROM OUT, tarnwick --apply-patch CLEAN PATCH OUT, --help, --version.
 struct CommandLine {
     QString dataFolder;     // empty: the executable's folder
     QString romPath;        // empty: start without a ROM
@@ -28,6 +29,14 @@ struct CommandLine {
     int zoom = 100;            // percent: 25, 50, 100, 200 or 400
     bool zoomGiven = false;    // --zoom was given (--render-world draws at 25 otherwise)
     bool check = false;        // check the catalogue against the ROM, no window
+    // The patch commands, no window: what ROM changes against CLEAN; a patch of them written
+    // to `patchOutput`; PATCH applied to CLEAN written to `patchOutput`.
+    bool diff = false;
+    bool makePatch = false;
+    bool applyPatch = false;
+    QString cleanRom;
+    QString patchFile;
+    QString patchOutput;
     bool showHelp = false;
     bool showVersion = false;
     QString error; // non-empty when the arguments cannot be used

@@ -30,20 +30,6 @@ namespace {
 // A table of records is read by the game within one 16 KiB bank.
 constexpr std::int64_t kBankSize = 0x4000;
 
-// Every map the catalogue lists, once each (names ignore letter case, as sections do), with
-// the category that lists it first.
-QList<Config::MapPlace> catalogueMaps(const Config& config) {
-    QList<Config::MapPlace> maps;
-    QSet<QString> seen;
-    for (const QString& category : config.categories())
-        for (const QString& map : config.categoryMaps(category))
-            if (!map.isEmpty() && !seen.contains(map.toCaseFolded())) {
-                seen.insert(map.toCaseFolded());
-                maps.append({category, map});
-            }
-    return maps;
-}
-
 QString hexOffset(std::int64_t offset) {
     return QString::number(offset, 16).toUpper();
 }
@@ -199,7 +185,7 @@ int renderAllCommand(const QDir& dataFolder, const QString& romPath, const QStri
     if (const auto status = openOutputFolder(session, romPath, folder, error))
         return *status;
     session.rom.showGrid(options.grid);
-    const QList<Config::MapPlace> maps = catalogueMaps(session.config);
+    const QList<Config::MapPlace> maps = session.config.catalogueMaps();
     QSet<QString> written;
     int failed = 0;
     int done = 0;
@@ -348,7 +334,7 @@ int checkCommand(const QDir& dataFolder, const QString& romPath, const Lines& ou
 
     // The tilesets the maps use, each once.
     QMap<int, QString> tilesets; // number -> first map using it
-    const QList<Config::MapPlace> maps = catalogueMaps(config);
+    const QList<Config::MapPlace> maps = config.catalogueMaps();
     const QStringList recorded = config.mapNames();
     for (const Config::MapPlace& place : maps) {
         const QString& name = place.map;

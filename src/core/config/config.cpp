@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 namespace tarnwick {
@@ -57,6 +58,18 @@ QStringList Config::categoryMaps(const QString& category) const {
     maps.reserve(count);
     for (qsizetype i = 1; i <= count; ++i)
         maps.append(section.readString(QString::number(i)));
+    return maps;
+}
+
+QList<Config::MapPlace> Config::catalogueMaps() const {
+    QList<MapPlace> maps;
+    QSet<QString> seen;
+    for (const QString& category : categories())
+        for (const QString& map : categoryMaps(category))
+            if (!map.isEmpty() && !seen.contains(map.toCaseFolded())) {
+                seen.insert(map.toCaseFolded());
+                maps.append({category, map});
+            }
     return maps;
 }
 

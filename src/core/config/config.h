@@ -100,6 +100,7 @@ public:
     IniFile& pokemonIni() { return pokemon_; }
     IniFile& eventsIni() { return events_; }
     IniFile& hideShowIni() { return hideShow_; }
+    const IniFile& tilesetsIni() const { return tilesets_; }
 
     // Category names (section names of Main.Ini) in file order.
     QStringList categories() const;
@@ -115,6 +116,9 @@ public:
         QString map;
     };
     std::optional<MapPlace> findMap(const QString& mapName) const;
+    // Every map the categories list, once each (names ignore letter case, as sections do), with
+    // the category that lists it first, in file order.
+    QList<MapPlace> catalogueMaps() const;
     TilesetRecord tilesetRecord(std::int32_t tileset) const;
     std::int32_t encounterAddress(const QString& mapName) const;
     EventLocation eventLocation(const QString& mapName) const;

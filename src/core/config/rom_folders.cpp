@@ -24,6 +24,9 @@ QString keyOf(const QString& group, const QString& romPath) {
 const QString kFolders = QStringLiteral("DataFolders");
 const QString kOffers = QStringLiteral("ConfigurationOffered");
 const QString kLastMaps = QStringLiteral("LastMap");
+const QString kCleanRoms = QStringLiteral("CleanRom");
+const QString kCleanRomSha1s = QStringLiteral("CleanRomSha1");
+const QString kLastCleanRom = QStringLiteral("LastCleanRom");
 
 } // namespace
 
@@ -58,6 +61,21 @@ QString RomFolders::lastMap(const QString& romPath) const {
 void RomFolders::rememberLastMap(const QString& romPath, const QString& map) {
     if (lastMap(romPath) != map)
         setValue(kLastMaps, romPath, map);
+}
+
+RomFolders::CleanRom RomFolders::cleanRomFor(const QString& romPath) const {
+    return {value(kCleanRoms, romPath), value(kCleanRomSha1s, romPath).toLatin1()};
+}
+
+void RomFolders::rememberCleanRom(const QString& romPath, const CleanRom& clean) {
+    const QString path = QFileInfo(clean.path).absoluteFilePath();
+    setValue(kCleanRoms, romPath, path);
+    setValue(kCleanRomSha1s, romPath, QString::fromLatin1(clean.sha1));
+    setSetting(kLastCleanRom, path);
+}
+
+QString RomFolders::lastCleanRom() const {
+    return setting(kLastCleanRom).toString();
 }
 
 QVariant RomFolders::setting(const QString& key) const {

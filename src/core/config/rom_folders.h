@@ -34,6 +34,17 @@ public:
     QString lastMap(const QString& romPath) const;
     void rememberLastMap(const QString& romPath, const QString& map);
 
+    // The unchanged ROM a ROM's patches are made against, as the user named it, with the SHA-1
+    // its bytes had then (so that a file since changed or moved is noticed); empty when none was
+    // named. The clean ROM named last, for any ROM, is offered where a ROM has none.
+    struct CleanRom {
+        QString path;
+        QByteArray sha1;
+    };
+    CleanRom cleanRomFor(const QString& romPath) const;
+    void rememberCleanRom(const QString& romPath, const CleanRom& clean);
+    QString lastCleanRom() const;
+
     // Any other setting of the program (window places, the zoom); an invalid value when unset.
     QVariant setting(const QString& key) const;
     void setSetting(const QString& key, const QVariant& value);

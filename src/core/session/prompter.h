@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tarnwick {
@@ -20,8 +21,9 @@ struct FileDialogRequest {
 class Prompter {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
-    // SaveDiscardCancel: the question before unsaved work is dropped, Save the default.
-    enum class Buttons { Ok, YesNo, SaveDiscardCancel };
+    // SaveDiscardCancel: the question before unsaved work is dropped, Save the default;
+    // SaveCancel: the same where the work cannot be dropped, only saved first.
+    enum class Buttons { Ok, YesNo, SaveDiscardCancel, SaveCancel };
     enum class Answer { Ok, Yes, No, Closed, Save, Discard, Cancel };
 
     virtual ~Prompter() = default;
@@ -46,6 +48,18 @@ public:
         Q_UNUSED(label);
         Q_UNUSED(initial);
         return std::nullopt;
+    }
+
+    // A list to read before going on (what a patch changes): `text` above the lines, and two
+    // buttons, `goOn` (the default) and Cancel. True when the user goes on; without a window
+    // nobody does.
+    virtual bool reviewList(const QString& title, const QString& text, const QStringList& lines,
+                            const QString& goOn) {
+        Q_UNUSED(title);
+        Q_UNUSED(text);
+        Q_UNUSED(lines);
+        Q_UNUSED(goOn);
+        return false;
     }
 
     // Convenience forms of message().

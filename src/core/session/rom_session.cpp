@@ -39,9 +39,13 @@ bool RomSession::loadRom() {
     if (!confirmDropWork())
         return false;
     const auto path = prompter_.openFileName({kLoadRomTitle, kRomFilter, QString(), QString()});
-    if (!path || !loadRomFile(*path))
+    return path && openRomFile(*path);
+}
+
+bool RomSession::openRomFile(const QString& path) {
+    if (!loadRomFile(path))
         return false;
-    adoptDataFolder(*path, true);
+    adoptDataFolder(path, true);
     journal_.offerRestore();
     return true;
 }
@@ -55,11 +59,7 @@ bool RomSession::openRecentRom(const QString& path) {
         Q_EMIT recentRomsChanged();
         return false;
     }
-    if (!confirmDropWork() || !loadRomFile(path))
-        return false;
-    adoptDataFolder(path, true);
-    journal_.offerRestore();
-    return true;
+    return confirmDropWork() && openRomFile(path);
 }
 
 bool RomSession::loadRomFile(const QString& path, bool tidy) {

@@ -58,6 +58,9 @@ public:
     // Loads the named file as "Load Rom..." does after its dialog. `tidy`: names that a killed
     // save left beside the ROM are removed (not by the commands that only read).
     bool loadRomFile(const QString& path, bool tidy = true);
+    // Loads the named file and takes it up as "Load Rom..." does after its dialog: its data
+    // folder, and the edits a crash left in its journal.
+    bool openRomFile(const QString& path);
     // A ROM of the "Recent Roms" list: asks first when there is unsaved work, then loads it with
     // its remembered data folder. A file that is gone is said and taken off the list.
     bool openRecentRom(const QString& path);

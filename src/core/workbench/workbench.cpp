@@ -10,7 +10,8 @@ Workbench::Workbench(Config& config, Prompter& prompter, QObject* parent)
       mapInput_(tools_, session_.pictures()), eventInput_(tools_),
       encounterChoice_(session_.document(), view_),
       paletteChoice_(session_.document(), session_.pictures(), view_, session_.status()),
-      blockEditing_(session_), playTest_(session_), catalogue_(config, prompter) {
+      blockEditing_(session_), playTest_(session_), catalogue_(config, prompter),
+      patches_(session_) {
     MapDocument& document = session_.document();
     // Another map: the tools drop what they held, the cursors start again.
     connect(&document, &MapDocument::mapChanged, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "core/blocks/block_editing.h"
 #include "core/config/catalogue_editor.h"
+#include "core/session/patch_sharing.h"
 #include "core/session/play_test.h"
 #include "core/session/rom_session.h"
 #include "core/tools/map_input.h"
@@ -39,6 +40,7 @@ public:
     BlockEditing& blockEditing() { return blockEditing_; }
     PlayTest& playTest() { return playTest_; }
     CatalogueEditor& catalogue() { return catalogue_; }
+    PatchSharing& patches() { return patches_; }
 
     // Edit → Undo and Redo: an open stroke or drag ends first, so that the history never holds
     // half of one.
@@ -62,6 +64,7 @@ private:
     BlockEditing blockEditing_;
     PlayTest playTest_;
     CatalogueEditor catalogue_;
+    PatchSharing patches_;
     QString userGuide_;
 };
 

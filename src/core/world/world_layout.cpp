@@ -63,13 +63,8 @@ QPoint neighbourPlace(QSize map, QSize neighbour, Side side, int offset) {
 
 QList<WorldMap> worldMaps(const Config& config) {
     QList<WorldMap> maps;
-    QSet<QString> seen;
-    for (const QString& category : config.categories())
-        for (const QString& map : config.categoryMaps(category))
-            if (!map.isEmpty() && !seen.contains(map.toCaseFolded())) {
-                seen.insert(map.toCaseFolded());
-                maps.append({map, config.mapRecord(map)});
-            }
+    for (const Config::MapPlace& place : config.catalogueMaps())
+        maps.append({place.map, config.mapRecord(place.map)});
     return maps;
 }
 
