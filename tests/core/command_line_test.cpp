@@ -124,6 +124,18 @@ TEST(CommandLine, CommandsWithoutAWindow) {
         {{"--check"}, "--check needs a ROM"},
         {{"--check", "--list-maps", "rom.gbc"}, "Only one of"},
         {{"--check", "--map", "A", "rom.gbc"}, "--map opens a window"},
+        {{"--diff", "clean.gb", "rom.gbc"}, {}},
+        {{"--data", "folder", "--diff", "clean.gb", "rom.gbc"}, {}},
+        {{"--diff", "rom.gbc"}, "--diff CLEAN ROM takes 2 files, not 1"},
+        {{"--make-patch", "clean.gb", "rom.gbc", "out.BPS"}, {}},
+        {{"--make-patch", "clean.gb", "rom.gbc", "out.ips"}, {}},
+        {{"--make-patch", "clean.gb", "rom.gbc", "out.txt"}, "ends in .bps or .ips"},
+        {{"--make-patch", "clean.gb", "rom.gbc"}, "takes 3 files, not 2"},
+        {{"--make-patch", "--data", "d", "clean.gb", "rom.gbc", "o.bps"}, "read no data folder"},
+        {{"--apply-patch", "clean.gb", "hack.bps", "out.gb"}, {}},
+        {{"--apply-patch", "clean.gb", "hack.bps", "out.gb", "more"}, "takes 3 files, not 4"},
+        {{"--apply-patch", "--diff", "a", "b", "c"}, "Only one of"},
+        {{"--diff", "--map", "A", "clean.gb", "rom.gbc"}, "--map opens a window"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -135,6 +147,16 @@ TEST(CommandLine, CommandsWithoutAWindow) {
         EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
         EXPECT_TRUE(runsWithoutWindow(parsed));
     }
+    // The files of each patch command in their places.
+    const CommandLine made = parseCommandLine({"--make-patch", "c.gb", "r.gbc", "o.bps"});
+    EXPECT_EQ(made.cleanRom, "c.gb");
+    EXPECT_EQ(made.romPath, "r.gbc");
+    EXPECT_EQ(made.patchOutput, "o.bps");
+    const CommandLine applied = parseCommandLine({"--apply-patch", "c.gb", "p.ips", "o.gb"});
+    EXPECT_EQ(applied.cleanRom, "c.gb");
+    EXPECT_EQ(applied.patchFile, "p.ips");
+    EXPECT_EQ(applied.patchOutput, "o.gb");
+    EXPECT_TRUE(applied.romPath.isEmpty());
     const CommandLine render = parseCommandLine(
         {"--render=Route 1", "--out=a.png", "--events", "--zoom", "400", "rom.gbc"});
     EXPECT_EQ(render.renderMap, "Route 1");

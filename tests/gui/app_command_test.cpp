@@ -2,6 +2,7 @@
 #include "rom_fixture.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,6 +86,67 @@ private Q_SLOTS:
         }
         QVERIFY(!QFileInfo::exists(out.filePath("x.png")));
         QVERIFY(!QFileInfo::exists("x.png"));
+    }
+
+    // --diff, --make-patch and --apply-patch on a copy of the demo ROM: the round trip to the
+    // byte in both formats, the refusals with exit 1 or 2 and nothing written.
+    void patchCommandsMakeApplyAndRefuse() {
+        const QString demo = TARNWICK_SOURCE_DIR "/data/demo";
+        QTemporaryDir folder;
+        const QDir top(folder.path());
+        QFile demoRom(demo + "/Demo.gbc");
+        QVERIFY(demoRom.open(QIODevice::ReadOnly));
+        const QByteArray clean = demoRom.readAll();
+        QByteArray changed = clean;
+        changed[0x24000 + 2 * 20 + 3] = ''; // Fernhollow Town (3, 2)
+        changed[0x30000] = static_cast<char>(changed[0x30000] ^ 1);
+        const QString cleanPath = writeFile(top, "clean.gbc", clean);
+        const QString romPath = writeFile(top, "hack.gbc", changed);
+
+        const Run diff = run({"--data", demo, "--diff", cleanPath, romPath}, true);
+        QCOMPARE(diff.status, 0);
+        QCOMPARE(diff.out, QString("Fernhollow Town: 1 cell: (3, 2)\nOther byte 0x30000\n"
+                                   "Changed: 1 map and 1 other range; 2 bytes differ.\n"));
+        for (const char* name : {"hack.bps", "hack.ips"}) {
+            const Run made = run({"--make-patch", cleanPath, romPath, top.filePath(name)}, true);
+            QCOMPARE(made.status, 0);
+            const QString result = top.filePath(QString(name) + ".gbc");
+            const Run applied = run({"--apply-patch", cleanPath, top.filePath(name), result}, true);
+            QCOMPARE(applied.status, 0);
+            QCOMPARE(readFile(result), changed);
+            // Only an IPS is applied with the warning that nothing checks it.
+            QCOMPARE(applied.error.contains("carries no check"), QByteArray(name).endsWith("ips"));
+        }
+        QVERIFY(QFileInfo(top.filePath("hack.bps")).size() < 100);
+
+        const QStringList before = top.entryList(QDir::Files);
+        const struct {
+            QStringList arguments;
+            int status;
+            const char* says;
+        } refused[] = {
+            {{"--make-patch", cleanPath, cleanPath, top.filePath("same.bps")}, 1, "no change"},
+            {{"--apply-patch", romPath, top.filePath("hack.bps"), top.filePath("x.gb")},
+             1,
+             "whose CRC-32 is"},
+            {{"--apply-patch", cleanPath, cleanPath, top.filePath("x.gb")},
+             1,
+             "neither a BPS nor an IPS"},
+            {{"--apply-patch", cleanPath, top.filePath("hack.bps"), cleanPath},
+             2,
+             "would replace a file it is made of"},
+            {{"--make-patch", cleanPath, romPath, top.filePath("x.txt")}, 2, ".bps or .ips"},
+            {{"--apply-patch", cleanPath, top.filePath("none.bps"), top.filePath("x.gb")},
+             2,
+             "does not exist"},
+        };
+        for (const auto& c : refused) {
+            const Run result = run(c.arguments, true);
+            QCOMPARE(result.status, c.status);
+            QVERIFY2(result.error.contains(c.says), qPrintable(result.error));
+        }
+        QCOMPARE(top.entryList(QDir::Files), before);
+        QCOMPARE(readFile(cleanPath), clean);
     }
 
     void generatesAConfigurationFromTheCommandLine() {

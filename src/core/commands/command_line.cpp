@@ -124,8 +124,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             files << argument;
         }
     }
-    const bool patching = result.diff || result.makePatch || result.applyPatch;
-    if (patching) {
+    const int patchCommands = int(result.diff) + int(result.makePatch) + int(result.applyPatch);
+    if (patchCommands > 1) {
+        // Said below, with the other commands given together.
+    } else if (patchCommands == 1) {
         const qsizetype needed = result.diff ? 2 : 3;
         const QString command = result.diff ? QStringLiteral("--diff CLEAN ROM")
                                 : result.makePatch
