@@ -65,9 +65,9 @@ private Q_SLOTS:
             menus << action->text().remove('&');
         QCOMPARE(menus, (QStringList{"File", "Edit", "View", "Settings", "Tools", "Help"}));
         const auto menu = [&](int i) { return main.menuBar()->actions()[i]->menu(); };
-        QCOMPARE(captions(menu(0)),
-                 (QStringList{"Load Rom...", "Save Rom", "Save Rom As...", "Recent Roms",
-                              "Load Map...", "Save Map...", "Exit"}));
+        QCOMPARE(captions(menu(0)), (QStringList{"Load Rom...", "Save Rom", "Save Rom As...",
+                                                 "Export Patch...", "Apply Patch...", "Recent Roms",
+                                                 "Load Map...", "Save Map...", "Exit"}));
         QCOMPARE(captions(menu(1)), (QStringList{"Undo", "Redo", "Copy Cells", "Paste Cells"}));
         QCOMPARE(captions(menu(2)), (QStringList{"Zoom In", "Zoom Out", "Actual Size", "Fit Map",
                                                  "25%", "50%", "100%", "200%", "400%"}));
@@ -87,8 +87,9 @@ private Q_SLOTS:
                                              "SaveTilesetPic1", "MakeAllMartsFree1",
                                              "ReBuildEvents1",  "ShownStartMenuOptions1",
                                              "TryMap1",         "GenerateConfiguration1",
-                                             "Undo1",           "Redo1",
-                                             "ClearRecent1",    "SaveWorldPic1"};
+                                             "ExportPatch1",    "Undo1",
+                                             "Redo1",           "ClearRecent1",
+                                             "SaveWorldPic1"};
         for (QAction* action : main.findChildren<QAction*>()) {
             if (action->objectName().isEmpty() || action->isSeparator() ||
                 startMenu->actions().contains(action))
