@@ -27,6 +27,7 @@ const QString kLastMaps = QStringLiteral("LastMap");
 const QString kCleanRoms = QStringLiteral("CleanRom");
 const QString kCleanRomSha1s = QStringLiteral("CleanRomSha1");
 const QString kLastCleanRom = QStringLiteral("LastCleanRom");
+const QString kLastCleanRomSha1 = QStringLiteral("LastCleanRomSha1");
 
 } // namespace
 
@@ -72,10 +73,11 @@ void RomFolders::rememberCleanRom(const QString& romPath, const CleanRom& clean)
     setValue(kCleanRoms, romPath, path);
     setValue(kCleanRomSha1s, romPath, QString::fromLatin1(clean.sha1));
     setSetting(kLastCleanRom, path);
+    setSetting(kLastCleanRomSha1, QString::fromLatin1(clean.sha1));
 }
 
-QString RomFolders::lastCleanRom() const {
-    return setting(kLastCleanRom).toString();
+RomFolders::CleanRom RomFolders::lastCleanRom() const {
+    return {setting(kLastCleanRom).toString(), setting(kLastCleanRomSha1).toString().toLatin1()};
 }
 
 QVariant RomFolders::setting(const QString& key) const {

@@ -43,7 +43,7 @@ public:
     };
     CleanRom cleanRomFor(const QString& romPath) const;
     void rememberCleanRom(const QString& romPath, const CleanRom& clean);
-    QString lastCleanRom() const;
+    CleanRom lastCleanRom() const;
 
     // Any other setting of the program (window places, the zoom); an invalid value when unset.
     QVariant setting(const QString& key) const;

@@ -54,13 +54,19 @@ std::optional<PatchSharing::CleanRom> PatchSharing::chooseCleanRom(const QString
         prompter.error(*problem);
         return std::nullopt;
     }
-    if (cleanRomName(clean.bytes).isEmpty() &&
+    // A file the user already took as a clean ROM is not questioned again.
+    const QByteArray sha1 = sha1Hex(clean.bytes);
+    const RomFolders& folders = session_.romFolders();
+    const bool taken =
+        sha1 == folders.lastCleanRom().sha1 ||
+        (session_.hasRom() && sha1 == folders.cleanRomFor(session_.romFileName()).sha1);
+    if (cleanRomName(clean.bytes).isEmpty() && !taken &&
         !prompter.confirm(
             title,
             QStringLiteral("%1 is not a clean Gold, Silver or Crystal ROM that Tarnwick knows "
                            "(its SHA-1 is %2). A patch made against it works only on this same "
                            "file. Use it as the clean ROM?")
-                .arg(quoted(*path), QString::fromLatin1(sha1Hex(clean.bytes))),
+                .arg(quoted(*path), QString::fromLatin1(sha1)),
             Prompter::Icon::Warning))
         return std::nullopt;
     return clean;
@@ -87,7 +93,8 @@ std::optional<PatchSharing::CleanRom> PatchSharing::cleanRomOfLoadedRom() {
             return clean;
         }
     }
-    const QString offered = !remembered.path.isEmpty() ? remembered.path : folders.lastCleanRom();
+    const QString offered =
+        !remembered.path.isEmpty() ? remembered.path : folders.lastCleanRom().path;
     auto clean = chooseCleanRom(QStringLiteral("%1: the clean rom %2 was made from")
                                     .arg(kCleanRomTitle, QFileInfo(rom).fileName()),
                                 offered);
@@ -166,10 +173,9 @@ bool PatchSharing::exportPatch() {
         prompter.error(*problem);
         return false;
     }
-    session_.status().set(QStringLiteral("Patch %1 written: %2 bytes. %3")
+    session_.status().set(QStringLiteral("Patch %1 written (%2 bytes).")
                               .arg(QFileInfo(*path).fileName())
-                              .arg(patch.size())
-                              .arg(changes.summary));
+                              .arg(patch.size()));
     return true;
 }
 
@@ -200,7 +206,7 @@ bool PatchSharing::applyPatch() {
     QString offered =
         session_.hasRom() ? folders.cleanRomFor(session_.romFileName()).path : QString();
     if (offered.isEmpty())
-        offered = folders.lastCleanRom();
+        offered = folders.lastCleanRom().path;
     const auto clean = chooseCleanRom(
         QStringLiteral("%1 to apply %2 to").arg(kCleanRomTitle, QFileInfo(*patchPath).fileName()),
         offered);
