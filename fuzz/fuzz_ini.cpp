@@ -3,6 +3,7 @@
 //
 // Input: two bytes choose the written key and value, the rest is the text of all six files.
 #include "core/config/config.h"
+#include "core/patch/rom_changes.h"
 #include "core/world/world_layout.h"
 #include "fuzz_input.h"
 
@@ -75,6 +76,25 @@ void readEverything(const Config& config) {
                 FUZZ_CHECK(!group.maps[j].blocks.intersects(map.blocks), map.name);
         }
     connectionProblems(maps);
+
+    // What a changed ROM changes, wherever the records point: every differing byte counted once.
+    static const QByteArray clean = [] {
+        QByteArray bytes(0x10000, '\0');
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i * 7 + 3);
+        return bytes;
+    }();
+    static const QByteArray changed = [] {
+        QByteArray bytes = clean;
+        for (qsizetype i = 0; i < bytes.size(); i += 251)
+            bytes[i] = static_cast<char>(~bytes[i]);
+        return bytes;
+    }();
+    const RomChanges changes = describeRomChanges(config, clean, changed);
+    FUZZ_CHECK(changes.changedBytes == (clean.size() + 250) / 251, changes.summary);
+    FUZZ_CHECK(changes.lines.size() ==
+                   changes.maps + changes.tilesets + changes.patches + changes.otherRanges,
+               changes.summary);
 }
 
 QString takeName(FuzzInput& input, const char* prefix) {
