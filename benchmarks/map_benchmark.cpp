@@ -1,6 +1,7 @@
 // Timings of the map work that runs inside a single user action: building a tileset, redrawing
 // a whole map, painting a cell and changing to a map whose tileset is built.
 #include "core/commands/headless_commands.h"
+#include "core/commands/patch_commands.h"
 #include "core/generator/config_generator.h"
 #include "core/rom/safe_file.h"
 #include "core/view/view_drawing.h"
@@ -506,6 +507,34 @@ void BM_CheckGeneratedCatalogue(benchmark::State& state) {
             state.SkipWithError("the catalogue does not fit");
 }
 BENCHMARK(BM_CheckGeneratedCatalogue)->Unit(benchmark::kMillisecond);
+
+// --diff of the game-sized ROM against a copy changed in 300 places, a tenth of them cells of
+// the maps (which all share one block of cells, so every map has its line), as the command
+// runs it: both files read, the catalogue read, every line made.
+void BM_DiffGeneratedGame(benchmark::State& state) {
+    GeneratedGame game;
+    if (!game.ok) {
+        state.SkipWithError("no configuration");
+        return;
+    }
+    QByteArray changed = readFile(game.romPath);
+    for (int i = 0; i < 300; ++i) {
+        const qsizetype at = i % 10 == 0 ? tarnwick::testing::SyntheticGoldRom::kTownBlocks + i
+                                         : qsizetype{i} * 6997 % changed.size();
+        changed[at] = static_cast<char>(~changed[at]);
+    }
+    const QString changedPath = QDir(game.folder.path()).filePath("changed.gbc");
+    writeFileSafely(changedPath, changed);
+    int lines = 0;
+    const Lines count = [&lines](const QString&) { ++lines; };
+    for (auto _ : state) {
+        lines = 0;
+        if (diffCommand(QDir(game.folder.path()), game.romPath, changedPath, count, count) != 0)
+            state.SkipWithError("the ROMs were not compared");
+    }
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_DiffGeneratedGame)->Unit(benchmark::kMillisecond);
 
 // F5 to the emulator's process started: the copy written and a real program started.
 void BM_PlayTestToEmulatorStarted(benchmark::State& state) {
