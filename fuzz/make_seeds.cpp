@@ -3,6 +3,7 @@
 //     build/bin/fuzz_make_seeds fuzz/corpus
 #include "core/config/config.h"
 #include "core/edits/edit.h"
+#include "core/patch/patch_formats.h"
 #include "core/session/journal.h"
 #include "file_fixture.h"
 #include "gold_silver_fixture.h"
@@ -263,6 +264,51 @@ void journalSeeds() {
     writeSeed("journal", "rom-changes", encodeJournal(journal));
 }
 
+// Patches of images that are the start of the patch targets' own 64 KiB source image: they
+// apply each to the part of that image it names.
+void patchSeeds() {
+    const QByteArray source = patternedRom(4096);
+    QByteArray changed = source;
+    changed.replace(100, 3, QByteArray("\x01\x02\x03", 3));
+    changed[2000] = '\x7F';
+    QByteArray grown = changed + QByteArray(2048, '\xFF');
+    grown[5000] = '\x42';
+    QByteArray filled = source;
+    filled.replace(1024, 300, QByteArray(300, '\0'));
+    const QByteArray whole = patternedRom(64 * 1024);
+    QByteArray wholeChanged = whole;
+    wholeChanged[40000] = '\x01';
+
+    writeSeed("bps", "changed", makeBps(source, changed));
+    writeSeed("bps", "grown", makeBps(source, grown));
+    writeSeed("bps", "shorter", makeBps(source, changed.left(3000)));
+    writeSeed("bps", "whole-image", makeBps(whole, wholeChanged));
+    QByteArray damaged = makeBps(source, changed);
+    damaged[9] = static_cast<char>(damaged[9] ^ 0x10);
+    writeSeed("bps", "damaged", damaged);
+    // By hand, for the actions the program does not write: of a 10-byte source, its last 3
+    // bytes (SourceCopy from +7) and those again (TargetCopy from 0), after 2 bytes of metadata.
+    const QByteArray target = source.mid(7, 3).repeated(2);
+    const auto appendLittleEndian32 = [](QByteArray& bytes, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(static_cast<char>(value >> (8 * i)));
+    };
+    QByteArray copies("BPS1\x8A\x86\x82{}\x8A\x8E\x8B\x80");
+    appendLittleEndian32(copies, crc32Of(source.left(10)));
+    appendLittleEndian32(copies, crc32Of(target));
+    appendLittleEndian32(copies, crc32Of(copies));
+    writeSeed("bps", "copies", copies);
+
+    const auto ips = [](const QByteArray& from, const QByteArray& to) {
+        return std::get<QByteArray>(makeIps(from, to));
+    };
+    writeSeed("ips", "changed", ips(source, changed));
+    writeSeed("ips", "grown", ips(source, grown));
+    writeSeed("ips", "truncating", ips(source, changed.left(3000)));
+    writeSeed("ips", "run", ips(source, filled));
+    writeSeed("ips", "damaged", ips(source, changed).chopped(4)); // its last record cut short
+}
+
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     if (argc != 2) {
@@ -278,5 +324,6 @@ int main(int argc, char** argv) {
     generatorSeeds();
     fileNameSeeds();
     journalSeeds();
+    patchSeeds();
     return 0;
 }

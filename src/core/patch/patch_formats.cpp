@@ -472,9 +472,7 @@ std::variant<QByteArray, QString> applyIps(QByteArrayView source, QByteArrayView
         if (patch.sliced(at, 3) == kIpsEnd) {
             const qsizetype after = patch.size() - at - 3;
             if (after == 3) {
-                const qsizetype cut = bigEndianAt(patch, at + 3, 3);
-                if (cut < result.size())
-                    result.truncate(cut);
+                result.truncate(bigEndianAt(patch, at + 3, 3)); // a larger size changes nothing
             } else if (after != 0) {
                 return damaged(QStringLiteral("what follows its \"EOF\" at byte %1 is not the 3 "
                                               "bytes of a size.")
@@ -483,8 +481,8 @@ std::variant<QByteArray, QString> applyIps(QByteArrayView source, QByteArrayView
             return result;
         }
         const auto cutShort = [at] {
-            return damaged(QStringLiteral("the record at byte %1 runs past the end of the file.")
-                               .arg(at));
+            return damaged(
+                QStringLiteral("the record at byte %1 runs past the end of the file.").arg(at));
         };
         if (patch.size() - at < 5)
             return cutShort();
