@@ -25,14 +25,20 @@ bool readInput(const QString& path, std::int64_t limit, const QString& what, QBy
     return true;
 }
 
+// The clean ROM and the changed one.
+bool readRoms(const QString& cleanPath, const QString& romPath, QByteArray& clean, QByteArray& rom,
+              const Lines& error) {
+    return readInput(cleanPath, kMaxPatchRomBytes, QStringLiteral("the clean ROM"), clean, error) &&
+           readInput(romPath, kMaxPatchRomBytes, QStringLiteral("the ROM file"), rom, error);
+}
+
 } // namespace
 
 int diffCommand(const QDir& dataFolder, const QString& cleanPath, const QString& romPath,
                 const Lines& out, const Lines& error) {
     QByteArray clean;
     QByteArray rom;
-    if (!readInput(cleanPath, kMaxPatchRomBytes, QStringLiteral("the clean ROM"), clean, error) ||
-        !readInput(romPath, kMaxPatchRomBytes, QStringLiteral("the ROM file"), rom, error))
+    if (!readRoms(cleanPath, romPath, clean, rom, error))
         return 1;
     const Config config(dataFolder);
     const RomChanges changes = describeRomChanges(config, clean, rom);
@@ -46,8 +52,7 @@ int makePatchCommand(const QString& cleanPath, const QString& romPath, const QSt
                      const Lines& out, const Lines& error) {
     QByteArray clean;
     QByteArray rom;
-    if (!readInput(cleanPath, kMaxPatchRomBytes, QStringLiteral("the clean ROM"), clean, error) ||
-        !readInput(romPath, kMaxPatchRomBytes, QStringLiteral("the ROM file"), rom, error))
+    if (!readRoms(cleanPath, romPath, clean, rom, error))
         return 1;
     if (clean == rom) {
         error(QStringLiteral("%1 is the same as the clean ROM %2: there is no change to put in a "
@@ -55,17 +60,12 @@ int makePatchCommand(const QString& cleanPath, const QString& romPath, const QSt
                   .arg(quoted(romPath), quoted(cleanPath)));
         return 1;
     }
-    QByteArray patch;
-    if (QFileInfo(outPath).suffix().compare(QLatin1String("ips"), Qt::CaseInsensitive) == 0) {
-        auto made = makeIps(clean, rom);
-        if (auto* refusal = std::get_if<QString>(&made)) {
-            error(*refusal + QStringLiteral(" Nothing was written."));
-            return 1;
-        }
-        patch = std::get<QByteArray>(std::move(made));
-    } else {
-        patch = makeBps(clean, rom);
+    auto made = makePatch(patchFormatOfName(outPath), clean, rom);
+    if (auto* refusal = std::get_if<QString>(&made)) {
+        error(*refusal + QStringLiteral(" Nothing was written."));
+        return 1;
     }
+    const QByteArray& patch = std::get<QByteArray>(made);
     if (auto problem = writeFileSafely(outPath, patch)) {
         error(*problem);
         return 1;
@@ -81,20 +81,13 @@ int applyPatchCommand(const QString& cleanPath, const QString& patchPath, const 
     if (!readInput(cleanPath, kMaxPatchRomBytes, QStringLiteral("the clean ROM"), clean, error) ||
         !readInput(patchPath, kMaxPatchFileBytes, QStringLiteral("the patch"), patch, error))
         return 1;
-    const std::optional<PatchFormat> format = patchFormatOf(patch);
-    if (!format) {
-        error(QStringLiteral("%1 is neither a BPS nor an IPS patch: it starts with neither "
-                             "\"BPS1\" nor \"PATCH\". Nothing was written.")
-                  .arg(quoted(patchPath)));
-        return 1;
-    }
-    auto applied = *format == PatchFormat::Bps ? applyBps(clean, patch) : applyIps(clean, patch);
+    auto applied = applyPatch(clean, patch);
     if (auto* refusal = std::get_if<QString>(&applied)) {
         error(QStringLiteral("The patch %1 cannot be applied to %2: %3 Nothing was written.")
                   .arg(quoted(patchPath), quoted(cleanPath), *refusal));
         return 1;
     }
-    if (*format == PatchFormat::Ips)
+    if (patchFormatOf(patch) == PatchFormat::Ips)
         error(QStringLiteral("Warning: an IPS patch carries no check; nothing tells whether %1 was "
                              "made for %2.")
                   .arg(quoted(patchPath), quoted(cleanPath)));

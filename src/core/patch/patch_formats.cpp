@@ -296,6 +296,26 @@ std::optional<PatchFormat> patchFormatOf(QByteArrayView patch) {
     return std::nullopt;
 }
 
+PatchFormat patchFormatOfName(const QString& fileName) {
+    return fileName.endsWith(QLatin1String(".ips"), Qt::CaseInsensitive) ? PatchFormat::Ips
+                                                                         : PatchFormat::Bps;
+}
+
+std::variant<QByteArray, QString> makePatch(PatchFormat format, QByteArrayView source,
+                                            QByteArrayView target) {
+    if (format == PatchFormat::Ips)
+        return makeIps(source, target);
+    return makeBps(source, target);
+}
+
+std::variant<QByteArray, QString> applyPatch(QByteArrayView source, QByteArrayView patch) {
+    const std::optional<PatchFormat> format = patchFormatOf(patch);
+    if (!format)
+        return QStringLiteral("it is neither a BPS nor an IPS patch: it starts with neither "
+                              "\"BPS1\" nor \"PATCH\".");
+    return *format == PatchFormat::Bps ? applyBps(source, patch) : applyIps(source, patch);
+}
+
 std::uint32_t crc32Of(QByteArrayView bytes) {
     // zlib takes an unsigned int length.
     constexpr qsizetype kChunk = qsizetype{1} << 30;

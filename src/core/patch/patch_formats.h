@@ -38,6 +38,16 @@ std::variant<QByteArray, QString> makeIps(QByteArrayView source, QByteArrayView 
 std::variant<QByteArray, QString> applyBps(QByteArrayView source, QByteArrayView patch);
 std::variant<QByteArray, QString> applyIps(QByteArrayView source, QByteArrayView patch);
 
+// The format a patch file's name asks for: IPS for a name ending in ".ips" (any letter case),
+// BPS for any other.
+PatchFormat patchFormatOfName(const QString& fileName);
+// makeBps or makeIps.
+std::variant<QByteArray, QString> makePatch(PatchFormat format, QByteArrayView source,
+                                            QByteArrayView target);
+// applyBps or applyIps, by the patch's first bytes; refused as the two are when it starts as
+// neither.
+std::variant<QByteArray, QString> applyPatch(QByteArrayView source, QByteArrayView patch);
+
 // What a BPS file's header and footer state, read without applying it; nullopt for a file too
 // short or without "BPS1".
 struct BpsHeader {

@@ -156,19 +156,12 @@ bool PatchSharing::exportPatch() {
                            .arg(quoted(*path)));
         return false;
     }
-    const bool ips =
-        QFileInfo(*path).suffix().compare(QLatin1String("ips"), Qt::CaseInsensitive) == 0;
-    QByteArray patch;
-    if (ips) {
-        auto made = makeIps(clean->bytes, rom);
-        if (auto* refusal = std::get_if<QString>(&made)) {
-            prompter.error(QStringLiteral("No patch was written: %1").arg(*refusal));
-            return false;
-        }
-        patch = std::get<QByteArray>(std::move(made));
-    } else {
-        patch = makeBps(clean->bytes, rom);
+    auto made = makePatch(patchFormatOfName(*path), clean->bytes, rom);
+    if (auto* refusal = std::get_if<QString>(&made)) {
+        prompter.error(QStringLiteral("No patch was written: %1").arg(*refusal));
+        return false;
     }
+    const QByteArray& patch = std::get<QByteArray>(made);
     if (auto problem = writeFileSafely(*path, patch)) {
         prompter.error(*problem);
         return false;
@@ -213,8 +206,7 @@ bool PatchSharing::applyPatch() {
     if (!clean)
         return false;
 
-    auto applied =
-        *format == PatchFormat::Bps ? applyBps(clean->bytes, patch) : applyIps(clean->bytes, patch);
+    auto applied = tarnwick::applyPatch(clean->bytes, patch);
     if (auto* refusal = std::get_if<QString>(&applied)) {
         prompter.error(QStringLiteral("The patch %1 cannot be applied to %2: %3 Nothing was "
                                       "written.")
