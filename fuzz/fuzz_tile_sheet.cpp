@@ -10,15 +10,17 @@ using namespace tarnwick::fuzzing;
 
 namespace {
 
-// A block table that uses every tile number 0 to 255 (those above 95 that the sheet does not
-// hold draw as tile 0): block k starts with tile 16 k mod 256.
+// A block table of 16 blocks that uses every tile number 0 to 255 once (those above 95 that the
+// sheet does not hold draw as tile 0): block k holds tiles 16 k to 16 k + 15. More blocks would
+// only draw the same tiles again.
+constexpr int kBlocks = 16;
 std::unique_ptr<RomImage> rom;
 std::unique_ptr<BlockImageCache> cache;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    QByteArray table(BlockImageCache::kSlotCount * BlockImageCache::kBlockTableEntrySize, '\0');
+    QByteArray table(kBlocks * BlockImageCache::kBlockTableEntrySize, '\0');
     for (qsizetype i = 0; i < table.size(); ++i)
         table[i] = static_cast<char>(i & 0xFF);
     rom = std::make_unique<RomImage>(table);
@@ -45,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         FUZZ_CHECK(tile.size() == QSize(TileSheet::kTileSize, TileSheet::kTileSize),
                    QString::number(n));
     }
-    cache->build(1, BlockImageCache::kSlotCount - 1, *rom, 0, sheet);
+    cache->build(1, kBlocks - 1, *rom, 0, sheet);
     FUZZ_CHECK(cache->isBuilt(1), QString());
-    for (int k = 0; k < BlockImageCache::kSlotCount; ++k) {
-        const int n = (16 * k) & 0xFF;
+    for (int k = 0; k < kBlocks; ++k) {
+        const int n = 16 * k;
         sheet.copyTile(n > BlockImageCache::kHighestTile && !sheet.holdsTile(n) ? 0 : n, tile);
         FUZZ_CHECK(cache->image(1, k)->pixel(3, 3) == tile.pixel(3, 3), QString::number(n));
     }

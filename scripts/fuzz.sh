@@ -36,6 +36,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p build-fuzz/artifacts
+summary=()
 for target in "${chosen[@]}"; do
     echo "== Fuzzing $target for $seconds s"
     mkdir -p "build-fuzz/corpus/$target"
@@ -47,5 +48,10 @@ for target in "${chosen[@]}"; do
         echo "scripts/fuzz.sh: $target failed; its input is in build-fuzz/artifacts/" >&2
         exit 1
     fi
-    grep -E '^(Done|stat::number_of_executed_units)' "build-fuzz/$target.log" || true
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "build-fuzz/$target.log")
+    speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "build-fuzz/$target.log")
+    echo "$target: ${runs:-?} runs, ${speed:-?} a second"
+    summary+=("$(printf '%-12s %10s runs %8s a second' "$target" "${runs:-?}" "${speed:-?}")")
 done
+echo "== Executions of each target"
+printf '%s\n' "${summary[@]}"
