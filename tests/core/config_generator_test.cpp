@@ -187,6 +187,26 @@ TEST(Identify, GoldSilverAndEverythingElse) {
     }
 }
 
+// The sum the header's checksum is checked against: every byte but the checksum's own two, by
+// 16 bits, whatever the size and however large the bytes.
+TEST(Identify, TheChecksumSumsEveryOtherByte) {
+    QRandomGenerator generator(11);
+    for (const qsizetype size : {0, 7, 0x14E, 0x14F, 0x150, 1031, 8 * 128 + 3, 0x200000}) {
+        for (const bool full : {false, true}) {
+            QByteArray rom(size, '\xFF');
+            if (!full)
+                for (char& byte : rom)
+                    byte = static_cast<char>(generator.bounded(256));
+            std::uint32_t expected = 0;
+            for (qsizetype i = 0; i < size; ++i)
+                if (i != 0x14E && i != 0x14F)
+                    expected += static_cast<std::uint8_t>(rom[i]);
+            EXPECT_EQ(gamerom::computedChecksum(rom), static_cast<std::uint16_t>(expected))
+                << size << (full ? " bytes of 0xFF" : " random bytes");
+        }
+    }
+}
+
 TEST(DecodeText, LettersOfTheGame) {
     QByteArray rom = bytesOf({0x80, 0x99, 0x7F, 0xA0, 0xB9, 0xF6, 0xFF, 0xE3, 0xE8, 0xE0, 0xF3,
                               0xF4, 0x54, 0x01, 0x01, 0x80, 0x50, 0x81});

@@ -1,6 +1,8 @@
 #include "core/generator/game_rom.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace tarnwick::gamerom {
 
@@ -42,10 +44,31 @@ std::uint8_t reversedBits(std::uint8_t value) {
 } // namespace
 
 std::uint16_t computedChecksum(const QByteArray& rom) {
+    // Every identification sums the whole ROM: eight bytes at a time, in four 16-bit lanes
+    // folded into the sum before one can overflow (128 words add at most 128 × 510 to a lane).
+    const auto* bytes = reinterpret_cast<const unsigned char*>(rom.constData());
+    const qsizetype size = rom.size();
+    constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFULL;
+    constexpr qsizetype kWordsPerFold = 128;
     std::uint32_t sum = 0;
-    for (qsizetype i = 0; i < rom.size(); ++i)
-        if (i != kChecksumOffset && i != kChecksumOffset + 1)
-            sum += static_cast<std::uint8_t>(rom[i]);
+    qsizetype i = 0;
+    while (size - i >= 8) {
+        const qsizetype end = i + 8 * std::min(kWordsPerFold, (size - i) / 8);
+        std::uint64_t lanes = 0;
+        for (; i < end; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + i, sizeof word);
+            lanes += (word & kLanes) + ((word >> 8) & kLanes);
+        }
+        for (int lane = 0; lane < 4; ++lane)
+            sum += static_cast<std::uint32_t>((lanes >> (16 * lane)) & 0xFFFF);
+    }
+    for (; i < size; ++i)
+        sum += bytes[i];
+    // The checksum's own two bytes are not summed.
+    for (const qsizetype at : {kChecksumOffset, kChecksumOffset + 1})
+        if (at < size)
+            sum -= bytes[at];
     return static_cast<std::uint16_t>(sum);
 }
 
