@@ -9,6 +9,7 @@
 #include "fuzz_input.h"
 #include "gold_silver_fixture.h"
 
+#include <cstring>
 #include <memory>
 
 using namespace tarnwick;
@@ -86,20 +87,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // Bit 2 of the first byte chooses the game. The checksum is not kept: an edited ROM is
     // read all the same.
     const bool isCrystal = mode & 4;
-    QByteArray rom = isCrystal ? *crystal : *gold;
+    // The input's bytes are written into the game's image and its own bytes put back after the
+    // run, so that no run copies the 2 MiB image.
+    QByteArray& rom = isCrystal ? *crystal : *gold;
     const int* regions = isCrystal ? kCrystalRegions : kGoldRegions;
     const size_t regionCount = isCrystal ? std::size(kCrystalRegions) : std::size(kGoldRegions);
+    QList<std::pair<int, QByteArray>> replaced;
     while (input.remaining() >= 3) {
         const int region = regions[input.take<std::uint8_t>() % regionCount];
         const int offset = region + input.take<std::uint8_t>();
         const QByteArray bytes = input.takeBytes(input.take<std::uint8_t>() % 16 + 1);
-        rom.replace(offset, bytes.size(), bytes);
+        if (offset + bytes.size() > rom.size())
+            continue;
+        replaced.append({offset, rom.mid(offset, bytes.size())});
+        std::memcpy(rom.data() + offset, bytes.constData(), static_cast<size_t>(bytes.size()));
     }
-    auto result = generateConfig(rom, {});
-    if (auto* problem = std::get_if<QString>(&result)) {
-        FUZZ_CHECK(!problem->isEmpty(), QString());
-        return 0;
+    {
+        auto result = generateConfig(rom, {});
+        if (auto* problem = std::get_if<QString>(&result))
+            FUZZ_CHECK(!problem->isEmpty(), QString());
+        else
+            checkGenerated(rom, std::get<GeneratedConfig>(result));
     }
-    checkGenerated(rom, std::get<GeneratedConfig>(result));
+    for (auto change = replaced.crbegin(); change != replaced.crend(); ++change)
+        std::memcpy(rom.data() + change->first, change->second.constData(),
+                    static_cast<size_t>(change->second.size()));
     return 0;
 }

@@ -49,16 +49,18 @@ std::uint16_t computedChecksum(const QByteArray& rom) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(rom.constData());
     const qsizetype size = rom.size();
     constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFULL;
-    constexpr qsizetype kWordsPerFold = 128;
+    constexpr qsizetype kChunk = 64; // eight words a step
+    constexpr qsizetype kChunksPerFold = 16;
     std::uint32_t sum = 0;
     qsizetype i = 0;
-    while (size - i >= 8) {
-        const qsizetype end = i + 8 * std::min(kWordsPerFold, (size - i) / 8);
+    while (size - i >= kChunk) {
+        const qsizetype end = i + kChunk * std::min(kChunksPerFold, (size - i) / kChunk);
         std::uint64_t lanes = 0;
-        for (; i < end; i += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes + i, sizeof word);
-            lanes += (word & kLanes) + ((word >> 8) & kLanes);
+        for (; i < end; i += kChunk) {
+            std::uint64_t words[kChunk / 8];
+            std::memcpy(words, bytes + i, sizeof words);
+            for (const std::uint64_t word : words)
+                lanes += (word & kLanes) + ((word >> 8) & kLanes);
         }
         for (int lane = 0; lane < 4; ++lane)
             sum += static_cast<std::uint32_t>((lanes >> (16 * lane)) & 0xFFFF);
