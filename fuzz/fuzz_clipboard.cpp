@@ -45,18 +45,21 @@ QSet<QString> folded(const QStringList& names) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     folder = makeScratchFolder();
-    return folder->isValid() ? 0 : 1;
+    if (!folder->isValid())
+        return 1;
+    // The categories and the encounter entries are never written (each run checks it); the
+    // map records and event entries are written again only after a paste changed them.
+    writeBytes("Main.Ini", kMain);
+    writeBytes("Pok\xC3\xA9mons.ini", kPokemon);
+    writeBytes("Maps.Ini", kMaps);
+    writeBytes("Events.ini", kEvents);
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     const auto selected = input.take<std::uint8_t>();
     const QString text = QString::fromUtf8(input.rest());
-    writeBytes("Main.Ini", kMain);
-    writeBytes("Maps.Ini", kMaps);
-    writeBytes("Events.ini", kEvents);
-    writeBytes("Pok\xC3\xA9mons.ini", kPokemon);
-
     Config config{QDir(folder->path())};
     testing::ScriptedPrompter prompter;
     CatalogueEditor editor(config, prompter);
@@ -65,6 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const QSet<QString> maps = folded(config.mapNames());
     const QSet<QString> events = folded(config.eventEntryNames());
     editor.paste(text);
+    // The next run starts from the same files.
+    struct ResetFiles {
+        ~ResetFiles() {
+            if (readBytes("Maps.Ini") != kMaps)
+                writeBytes("Maps.Ini", kMaps);
+            if (readBytes("Events.ini") != kEvents)
+                writeBytes("Events.ini", kEvents);
+        }
+    } reset;
 
     FUZZ_CHECK(readBytes("Main.Ini") == kMain, QStringLiteral("categories untouched"));
     FUZZ_CHECK(readBytes("Pok\xC3\xA9mons.ini") == kPokemon,
