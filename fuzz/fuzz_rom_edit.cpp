@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 using namespace tarnwick;
@@ -236,9 +238,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         actions.append({kind, x, input.take<std::int16_t>()});
     }
     const QByteArray pattern = input.rest();
-    QByteArray original(romSize, '\0');
-    for (qsizetype i = 0; !pattern.isEmpty() && i < romSize; ++i)
-        original[i] = pattern[i % pattern.size()];
+    // The pattern repeated to the size, doubled a copy at a time (a byte a step would be most of
+    // a run).
+    QByteArray original = pattern.isEmpty() ? QByteArray(romSize, '\0') : pattern.left(romSize);
+    while (original.size() < romSize)
+        original.append(original.left(std::min(original.size(), romSize - original.size())));
     // An image of even size carries the patches' calls where they fit, so that the patches are
     // made; one of odd size tests their refusal of whatever the pattern put there.
     if (romSize % 2 == 0) {
@@ -335,7 +339,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                              std::int64_t{map.encounterAddress} + EncounterTables::kBytes});
     }
     for (qsizetype i = 0; i < after.size(); ++i) {
-        if (after[i] == original[i])
+        // Equal stretches are passed over 64 bytes at a time.
+        if (i % 64 == 0 && i + 64 <= after.size() &&
+            std::memcmp(after.constData() + i, original.constData() + i, 64) == 0) {
+            i += 63;
+            continue;
+        }
+        if (after.at(i) == original.at(i))
             continue;
         bool allowed = false;
         for (const Range& range : writable)
