@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <tuple>
 
 using namespace tarnwick;
 using namespace tarnwick::testing;
@@ -366,27 +367,34 @@ static void BM_GenerateConfigOfAFullRom(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateConfigOfAFullRom)->Unit(benchmark::kMillisecond);
 
-// A Gold ROM of the game's size for the editor: 361 maps of 20 x 27 cells (the size of the
-// largest maps of the game) over 29 tilesets, every map with its events.
+// A Gold ROM of the game's size for the editor: 361 maps over 29 tilesets, every map with its
+// events; every third map is 25 x 27 cells and the others 20 x 27 (the sizes of the largest
+// maps of the game).
 QByteArray goldGameRom(bool connected = false) {
     using tarnwick::testing::SyntheticGoldRom;
     SyntheticGoldRom rom;
     const int entries = 0x40ED + 2 * 26;
     for (int g = 0; g < 26; ++g)
         rom.word(SyntheticGoldRom::kGroupTable + 2 * g, entries + 9 * 14 * g);
-    // Attributes at 0x7000: 27 rows of 20 blocks, the town's blocks and events; connected, every
-    // map has the first map of group 1 to the west and the second to the east.
-    rom.bytes(0x97000,
-              {1, 27, 20, 0x26, 0x00, 0x40, 0x26, 0x00, 0x60, 0x00, 0x50, connected ? 3 : 0});
-    if (connected) {
-        rom.bytes(0x9700C, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        rom.bytes(0x97018, {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    // Attributes at 0x7000: 27 rows of 20 blocks, the town's blocks and events; at 0x7100: 27
+    // rows of 25 blocks at 0x4400 of the blocks' bank, the same events. Connected, every map has
+    // the first map of group 1 to the west and the second to the east.
+    for (const auto& [attributes, width, blocks] :
+         {std::tuple{0x97000, 20, 0x40}, std::tuple{0x97100, 25, 0x44}}) {
+        rom.bytes(attributes, {1, 27, width, 0x26, 0x00, blocks, 0x26, 0x00, 0x60, 0x00, 0x50,
+                               connected ? 3 : 0});
+        if (connected) {
+            rom.bytes(attributes + 12, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+            rom.bytes(attributes + 24, {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        }
     }
     for (int cell = 0; cell < 540; ++cell)
         rom.bytes().data()[SyntheticGoldRom::kTownBlocks + cell] = static_cast<char>(1 + cell % 40);
+    for (int cell = 0; cell < 675; ++cell)
+        rom.bytes().data()[0x98400 + cell] = static_cast<char>(1 + cell % 41);
     for (int map = 0; map < 26 * 14; ++map)
         rom.bytes(0x94000 + entries - 0x4000 + 9 * map,
-                  {0x25, map % 29, 1, 0x00, 0x70, 1 + map % 20, 0, 0, 0});
+                  {0x25, map % 29, 1, 0x00, map % 3 == 0 ? 0x71 : 0x70, 1 + map % 20, 0, 0, 0});
     for (int id = 0; id < 29; ++id)
         rom.bytes().replace(SyntheticGoldRom::kTilesetTable + 15 * id, 15,
                             rom.bytes().mid(SyntheticGoldRom::kTilesetTable + 15, 15));
@@ -509,8 +517,8 @@ void BM_CheckGeneratedCatalogue(benchmark::State& state) {
 BENCHMARK(BM_CheckGeneratedCatalogue)->Unit(benchmark::kMillisecond);
 
 // --diff of the game-sized ROM against a copy changed in 300 places, a tenth of them cells of
-// the maps (which all share one block of cells, so every map has its line), as the command
-// runs it: both files read, the catalogue read, every line made.
+// the maps (the maps of each size share one block of cells, so every map has its line), as the
+// command runs it: both files read, the catalogue read, every line made.
 void BM_DiffGeneratedGame(benchmark::State& state) {
     GeneratedGame game;
     if (!game.ok) {
@@ -519,8 +527,9 @@ void BM_DiffGeneratedGame(benchmark::State& state) {
     }
     QByteArray changed = readFile(game.romPath);
     for (int i = 0; i < 300; ++i) {
-        const qsizetype at = i % 10 == 0 ? tarnwick::testing::SyntheticGoldRom::kTownBlocks + i
-                                         : qsizetype{i} * 6997 % changed.size();
+        const qsizetype at = i % 20 == 0    ? tarnwick::testing::SyntheticGoldRom::kTownBlocks + i
+                             : i % 20 == 10 ? 0x98400 + i
+                                            : qsizetype{i} * 6997 % changed.size();
         changed[at] = static_cast<char>(~changed[at]);
     }
     const QString changedPath = QDir(game.folder.path()).filePath("changed.gbc");

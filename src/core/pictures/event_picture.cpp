@@ -3,6 +3,7 @@
 #include "core/pictures/gradient.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarnwick {
 namespace {
@@ -72,6 +73,14 @@ void EventPicture::release() {
 }
 
 const QImage& EventPicture::picture() const {
+    if (!iconsToDraw_.empty() && !picture_.isDetached()) {
+        // The map picture's pixels, copied into memory of the picture's own.
+        QImage own = buffer_.picture(picture_.size());
+        if (!own.isNull() && own.sizeInBytes() == picture_.sizeInBytes()) {
+            std::memcpy(own.bits(), picture_.constBits(), static_cast<size_t>(own.sizeInBytes()));
+            picture_ = own;
+        }
+    }
     for (const PlacedIcon& placed : iconsToDraw_)
         drawIcon(placed.left, placed.top, icon(placed.kind));
     iconsToDraw_.clear();

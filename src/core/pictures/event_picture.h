@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pictures/large_picture.h"
 #include "core/rom/event_tables.h"
 
 #include <QImage>
@@ -45,6 +46,8 @@ private:
     // map as it was at the update.
     mutable QImage picture_;
     mutable std::vector<PlacedIcon> iconsToDraw_;
+    // The memory of the picture once it has its own pixels, kept from one map to the next.
+    mutable LargePictureBuffer buffer_;
 };
 
 } // namespace tarnwick

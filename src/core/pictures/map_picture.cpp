@@ -1,18 +1,30 @@
 #include "core/pictures/map_picture.h"
 
+#include <QRect>
+
 #include <algorithm>
 #include <cstring>
 
 namespace tarnwick {
 namespace {
 
-// Both pictures are 32-bit; scanlines are copied directly because this runs for every cell of
-// every redraw.
+// Both pictures are 32-bit; rows are reached through the pixels' address and the row length,
+// taken once, because this runs for every cell of every redraw (asking the picture for each
+// row would check at every row that it is not shared).
+QRgb* rowOf(uchar* pixels, qsizetype bytesPerLine, int row) {
+    return reinterpret_cast<QRgb*>(pixels + bytesPerLine * row);
+}
+
 void fillSquare(QImage& picture, int x, int y, QRgb colour) {
     const int left = std::max(x, 0);
     const int right = std::min(x + kBlockPixels, picture.width());
-    for (int row = std::max(y, 0); row < std::min(y + kBlockPixels, picture.height()); ++row) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(row));
+    const int bottom = std::min(y + kBlockPixels, picture.height());
+    if (left >= right || std::max(y, 0) >= bottom)
+        return;
+    uchar* pixels = picture.bits();
+    const qsizetype bytesPerLine = picture.bytesPerLine();
+    for (int row = std::max(y, 0); row < bottom; ++row) {
+        QRgb* line = rowOf(pixels, bytesPerLine, row);
         std::fill(line + left, line + right, colour);
     }
 }
@@ -23,24 +35,38 @@ void drawBlockImage(QImage& picture, int x, int y, const QImage& block) {
     Q_ASSERT(picture.format() == QImage::Format_RGB32 && block.format() == QImage::Format_RGB32);
     const int left = std::max(x, 0);
     const int right = std::min(x + block.width(), picture.width());
-    if (left >= right)
+    const int bottom = std::min(y + block.height(), picture.height());
+    if (left >= right || std::max(y, 0) >= bottom)
         return;
-    for (int row = std::max(y, 0); row < std::min(y + block.height(), picture.height()); ++row)
-        std::memcpy(reinterpret_cast<QRgb*>(picture.scanLine(row)) + left,
-                    reinterpret_cast<const QRgb*>(block.constScanLine(row - y)) + (left - x),
-                    static_cast<size_t>(right - left) * sizeof(QRgb));
+    uchar* pixels = picture.bits();
+    const qsizetype bytesPerLine = picture.bytesPerLine();
+    const uchar* source = block.constBits();
+    const qsizetype sourceBytesPerLine = block.bytesPerLine();
+    const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(QRgb);
+    for (int row = std::max(y, 0); row < bottom; ++row)
+        std::memcpy(rowOf(pixels, bytesPerLine, row) + left,
+                    reinterpret_cast<const QRgb*>(source + sourceBytesPerLine * (row - y)) +
+                        (left - x),
+                    rowBytes);
 }
 
 void drawSquareOutline(QImage& picture, int x, int y) {
     const QRgb black = 0xFF000000;
     const int last = kBlockPixels - 1;
-    for (int i = 0; i < kBlockPixels; ++i) {
-        for (const QPoint point : {QPoint(x + i, y), QPoint(x + i, y + last), QPoint(x, y + i),
-                                   QPoint(x + last, y + i)}) {
-            if (picture.valid(point))
-                reinterpret_cast<QRgb*>(picture.scanLine(point.y()))[point.x()] = black;
-        }
-    }
+    const QRect square = QRect(x, y, kBlockPixels, kBlockPixels).intersected(picture.rect());
+    if (square.isEmpty())
+        return;
+    uchar* pixels = picture.bits();
+    const qsizetype bytesPerLine = picture.bytesPerLine();
+    // The top and bottom rows, then the left and right columns, where they lie in the picture.
+    for (const int row : {y, y + last})
+        if (row >= square.top() && row <= square.bottom())
+            std::fill(rowOf(pixels, bytesPerLine, row) + square.left(),
+                      rowOf(pixels, bytesPerLine, row) + square.right() + 1, black);
+    for (int row = square.top(); row <= square.bottom(); ++row)
+        for (const int column : {x, x + last})
+            if (column >= square.left() && column <= square.right())
+                rowOf(pixels, bytesPerLine, row)[column] = black;
 }
 
 void drawBlockSquare(QImage& picture, int x, int y, const QImage* block, bool grid) {

@@ -92,9 +92,13 @@ void MapPictures::updateMap() {
     if (!document_.hasMap())
         return;
     const QSize size(map.width * kBlockPixels, map.height * kBlockPixels);
-    // Every square is drawn below, so a new picture needs no fill first.
-    if (mapPicture_.size() != size)
-        mapPicture_ = newLargePicture(size);
+    // Every square is drawn below, so a new picture needs no fill first, and one still shared
+    // with the event picture is made anew rather than copied. It lies in the last picture's
+    // memory where that is large enough.
+    if (mapPicture_.size() != size || !mapPicture_.isDetached()) {
+        mapPicture_ = QImage();
+        mapPicture_ = mapBuffer_.picture(size);
+    }
     const MapGrid& cells = document_.cellGrid();
     for (int row = 0; row < map.height; ++row)
         for (int column = 0; column < map.width; ++column)

@@ -3,6 +3,7 @@
 #include "core/document/current_map.h"
 #include "core/pictures/block_image_cache.h"
 #include "core/pictures/event_picture.h"
+#include "core/pictures/large_picture.h"
 #include "core/pictures/map_surroundings.h"
 #include "core/pictures/tile_sheet.h"
 
@@ -88,6 +89,7 @@ private:
     TileSheet sheet_;
     TileSheetCache sheets_;
     BlockImageCache blocks_;
+    LargePictureBuffer mapBuffer_;
     QImage mapPicture_;
     QImage palettePicture_;
     QSize paletteSize_;
