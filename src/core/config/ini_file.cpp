@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QSet>
 #include <QThread>
+#include <mutex>
 #include <vector>
 
 // How the files are read and written:
@@ -89,6 +90,25 @@ LineParts splitLine(QByteArrayView text) {
     return {LineKind::Entry, trimBlanks(line.first(equals)), trimBlanks(line.sliced(equals + 1))};
 }
 
+// Calls visit(text, ending) for every line of `bytes`, the text without its line end; stops
+// early when visit returns false.
+template <typename Visit> void forEachLineOf(QByteArrayView bytes, Visit visit) {
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype lineFeed = bytes.indexOf('\n', start);
+        if (lineFeed < 0) {
+            visit(bytes.sliced(start), QByteArrayView());
+            return;
+        }
+        const qsizetype textEnd =
+            lineFeed > start && bytes[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
+        if (!visit(bytes.sliced(start, textEnd - start),
+                   bytes.sliced(textEnd, lineFeed + 1 - textEnd)))
+            return;
+        start = lineFeed + 1;
+    }
+}
+
 enum class FileState { Missing, Read, Unreadable };
 
 // A file's bytes as read, with its encoding; reads scan these lines in place.
@@ -118,25 +138,15 @@ public:
         return utf8_ ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
     }
 
+    const QByteArray& bytes() const { return bytes_; }
+    // The bytes after the byte-order mark of a UTF-8 file.
+    QByteArrayView lines() const {
+        return QByteArrayView(bytes_).sliced(utf8_ ? kUtf8Bom.size() : 0);
+    }
+
     // Calls visit(text, ending) for every line, the text without its line end; stops early when
     // visit returns false.
-    template <typename Visit> void forEachLine(Visit visit) const {
-        const QByteArrayView bytes(bytes_);
-        qsizetype start = utf8_ ? kUtf8Bom.size() : 0;
-        while (start < bytes.size()) {
-            const qsizetype lineFeed = bytes.indexOf('\n', start);
-            if (lineFeed < 0) {
-                visit(bytes.sliced(start), QByteArrayView());
-                return;
-            }
-            const qsizetype textEnd =
-                lineFeed > start && bytes[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
-            if (!visit(bytes.sliced(start, textEnd - start),
-                       bytes.sliced(textEnd, lineFeed + 1 - textEnd)))
-                return;
-            start = lineFeed + 1;
-        }
-    }
+    template <typename Visit> void forEachLine(Visit visit) const { forEachLineOf(lines(), visit); }
 
 private:
     QByteArray bytes_;
@@ -374,6 +384,103 @@ std::optional<std::int32_t> parseIniInteger(const QString& input) {
     return static_cast<std::int32_t>(value);
 }
 
+// The sections of one reading of a file: their names found at once, their entries when first
+// read.
+struct IniFile::Index {
+    struct Section {
+        QString name;         // trimmed
+        QByteArrayView lines; // the lines after its header, up to the next header
+    };
+
+    QByteArray bytes; // as read; the views point into it
+    bool utf8 = false;
+    std::vector<Section> sections;
+
+    mutable std::mutex mutex;
+    mutable std::vector<std::optional<IniSection>> entries; // by section
+    mutable std::optional<QStringList> names;
+
+    explicit Index(const IniText& text) : bytes(text.bytes()), utf8(text.utf8()) {
+        const QByteArrayView all = QByteArrayView(bytes).sliced(utf8 ? kUtf8Bom.size() : 0);
+        // Each section's lines run from the end of its header to the start of the next one.
+        qsizetype begin = 0;
+        const auto close = [&](qsizetype end) {
+            if (!sections.empty())
+                sections.back().lines = all.sliced(begin, end - begin);
+        };
+        forEachLineOf(all, [&](QByteArrayView line, QByteArrayView ending) {
+            const LineParts parts = splitLine(line);
+            if (parts.kind == LineKind::Header) {
+                const qsizetype start = line.data() - all.data();
+                close(start);
+                sections.push_back({decode(parts.name), {}});
+                begin = start + line.size() + ending.size();
+            }
+            return true;
+        });
+        close(all.size());
+        entries.resize(sections.size());
+    }
+
+    QString decode(QByteArrayView text) const {
+        return utf8 ? QString::fromUtf8(text) : decodeWindows1252(text);
+    }
+
+    // The entries of the first section named `name`.
+    IniSection section(const QString& name) const {
+        for (size_t i = 0; i < sections.size(); ++i) {
+            if (!sameName(sections[i].name, name))
+                continue;
+            const std::lock_guard lock(mutex);
+            if (!entries[i]) {
+                IniSection read;
+                forEachLineOf(sections[i].lines, [&](QByteArrayView line, QByteArrayView) {
+                    const LineParts parts = splitLine(line);
+                    if (parts.kind == LineKind::Entry)
+                        read.add(decode(parts.name),
+                                 decode(parts.value).left(IniFile::kMaxValueLength));
+                    return true;
+                });
+                entries[i] = std::move(read);
+            }
+            return *entries[i];
+        }
+        return {};
+    }
+
+    QStringList sectionNames() const {
+        const std::lock_guard lock(mutex);
+        if (!names) {
+            NameList list;
+            for (const Section& section : sections)
+                if (!list.add(section.name))
+                    break;
+            names = list.names();
+        }
+        return *names;
+    }
+};
+
+struct IniFile::IndexCache {
+    std::mutex mutex;
+    std::shared_ptr<const Index> index;
+};
+
+IniFile::IniFile(QString path) : path_(std::move(path)), cache_(std::make_shared<IndexCache>()) {}
+
+std::shared_ptr<const IniFile::Index> IniFile::index() const {
+    const IniText text = IniText::read(path_);
+    {
+        const std::lock_guard lock(cache_->mutex);
+        if (cache_->index && cache_->index->bytes == text.bytes())
+            return cache_->index;
+    }
+    auto found = std::make_shared<const Index>(text);
+    const std::lock_guard lock(cache_->mutex);
+    cache_->index = found;
+    return found;
+}
+
 void IniSection::add(const QString& key, QString value) {
     const QString folded = key.toCaseFolded();
     if (index_.contains(folded))
@@ -405,23 +512,7 @@ QStringList IniSection::keyNames() const {
 }
 
 IniSection IniFile::readSection(const QString& section) const {
-    const QString name = trimBlanks(section);
-    const IniText text = IniText::read(path_);
-    IniSection result;
-    bool inside = false;
-    text.forEachLine([&](QByteArrayView line, QByteArrayView) {
-        const LineParts parts = splitLine(line);
-        if (parts.kind == LineKind::Header) {
-            // Only the first section of the name counts.
-            if (inside)
-                return false;
-            inside = sameName(text.decode(parts.name), name);
-        } else if (inside && parts.kind == LineKind::Entry) {
-            result.add(text.decode(parts.name), text.decode(parts.value).left(kMaxValueLength));
-        }
-        return true;
-    });
-    return result;
+    return index()->section(trimBlanks(section));
 }
 
 QString IniFile::readString(const QString& section, const QString& key,
@@ -439,13 +530,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 }
 
 QStringList IniFile::sectionNames() const {
-    const IniText text = IniText::read(path_);
-    NameList names;
-    text.forEachLine([&](QByteArrayView line, QByteArrayView) {
-        const LineParts parts = splitLine(line);
-        return parts.kind != LineKind::Header || names.add(text.decode(parts.name));
-    });
-    return names.names();
+    return index()->sectionNames();
 }
 
 QStringList IniFile::keyNames(const QString& section) const {

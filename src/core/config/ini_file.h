@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -31,7 +32,8 @@ private:
 
 // One INI file with the semantics of the Windows profile functions: case-insensitive sections
 // and keys, values trimmed of blanks, CR LF line ends, Windows-1252 text. Nothing is cached:
-// every read reads the file and every write or erase has reached the file when it returns
+// every read reads the file (what is found in bytes read before is not searched for again) and
+// every write or erase has reached the file when it returns
 // (through a temporary file renamed over it). A missing file reads as empty and is created by
 // the first write.
 class IniFile {
@@ -41,7 +43,7 @@ public:
     // Far more than a configuration of every map of a game needs.
     static constexpr std::int64_t kMaxFileBytes = std::int64_t{16} * 1024 * 1024;
 
-    explicit IniFile(QString path) : path_(std::move(path)) {}
+    explicit IniFile(QString path);
 
     const QString& path() const { return path_; }
 
@@ -75,9 +77,18 @@ public:
 
     const QString& errorString() const { return error_; }
 
+    // What one reading of the file found, kept for the next read of the same bytes.
+    struct Index;
+
 private:
+    std::shared_ptr<const Index> index() const;
+
     QString path_;
     QString error_;
+    // The file is read again at every read; only when its bytes are the ones last read is what
+    // was found in them taken again rather than found anew. Shared by copies of this object.
+    struct IndexCache;
+    std::shared_ptr<IndexCache> cache_;
 };
 
 // The lock file that keeps the writes of two running copies to one INI file apart.
