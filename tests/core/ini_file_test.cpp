@@ -2,8 +2,10 @@
 
 #include "fixtures/ini_fixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <climits>
 #include <gtest/gtest.h>
 #include <optional>
@@ -331,6 +333,32 @@ TEST_F(IniFileTest, WritesAreSeenAtOnceByOtherObjects) {
     EXPECT_EQ(reader.readString("Map", "Comment"), "second");
     EXPECT_EQ(reader.readInteger("Map", "X Size"), 12);
     EXPECT_EQ(reader.keyNames("Map"), QStringList({"Comment", "X size"}));
+}
+
+// Another program may change the file in place: same length, same modification time. A read
+// still finds what the file holds now, in every section, also after earlier reads of the same
+// sections.
+TEST_F(IniFileTest, ReadsSeeAFileChangedInPlaceWithItsLengthAndTime) {
+    const IniFile ini = fileWith("[A]\r\nk=1\r\n[B]\r\nj=2\r\n");
+    EXPECT_EQ(ini.readString("A", "k"), "1");
+    EXPECT_EQ(ini.readString("b", "J"), "2");
+    EXPECT_EQ(ini.sectionNames(), QStringList({"A", "B"}));
+    const QString path = folder.path("test.ini");
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.write("[C]\r\nk=3\r\n[A]\r\nj=4\r\n") == 20);
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_EQ(QFileInfo(path).size(), 20);
+    EXPECT_EQ(ini.readString("A", "k", "none"), "none");
+    EXPECT_EQ(ini.readString("A", "j"), "4");
+    EXPECT_EQ(ini.readString("B", "j", "none"), "none");
+    EXPECT_EQ(ini.readString("C", "k"), "3");
+    EXPECT_EQ(ini.sectionNames(), QStringList({"C", "A"}));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(ini.readString("C", "k", "none"), "none");
+    EXPECT_TRUE(ini.sectionNames().isEmpty());
 }
 
 TEST_F(IniFileTest, WritesWindows1252Text) {

@@ -37,3 +37,36 @@ TEST(LargePictureTest, IsAWritablePictureWhoseCopiesOutliveIt) {
         EXPECT_EQ(shared.pixel(0, 0), qRgb(7, 8, 9));
     }
 }
+
+// A map picture made again at another size lies in the same memory once the last one is gone,
+// but never while a copy of it lives: the copy keeps its pixels.
+TEST(LargePictureTest, BufferReusesItsMemoryOnlyWhenNoPictureIsLeft) {
+    LargePictureBuffer buffer;
+    const uchar* first = nullptr;
+    {
+        QImage picture = buffer.picture(QSize(1600, 1728));
+        ASSERT_EQ(picture.size(), QSize(1600, 1728));
+        picture.fill(qRgb(1, 1, 1));
+        first = picture.constBits();
+    }
+    QImage smaller = buffer.picture(QSize(1280, 1728));
+    ASSERT_EQ(smaller.size(), QSize(1280, 1728));
+    EXPECT_EQ(smaller.constBits(), first);
+    smaller.fill(qRgb(2, 2, 2));
+
+    // A copy still holds the memory: the next picture lies elsewhere and the copy is untouched.
+    const QImage kept = smaller;
+    smaller = QImage();
+    QImage next = buffer.picture(QSize(1280, 1728));
+    EXPECT_NE(next.constBits(), first);
+    next.fill(qRgb(3, 3, 3));
+    EXPECT_EQ(kept.pixel(1279, 1727), qRgb(2, 2, 2));
+
+    // Larger than the memory: new memory, whole and writable.
+    next = QImage();
+    QImage larger = buffer.picture(QSize(3200, 1728));
+    ASSERT_EQ(larger.size(), QSize(3200, 1728));
+    larger.setPixel(3199, 1727, qRgb(4, 4, 4));
+    EXPECT_EQ(larger.pixel(3199, 1727), qRgb(4, 4, 4));
+    EXPECT_TRUE(buffer.picture(QSize()).isNull());
+}
