@@ -7,6 +7,7 @@
 #include "core/config/catalogue_editor.h"
 #include "core/config/windows1252.h"
 #include "fuzz_input.h"
+#include "memory_ini_storage.h"
 #include "scripted_prompter.h"
 
 #include <QFile>
@@ -18,7 +19,9 @@ using namespace tarnwick::fuzzing;
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> folder;
+// The data folder's files, held in memory.
+const QDir kFolder(QStringLiteral("/fuzz"));
+std::shared_ptr<MemoryIniStorage> storage;
 
 const QByteArray kMain("[Towns]\r\n1=Zeta\r\n2=Alpha\r\n");
 const QByteArray kMaps("[Zeta]\r\nStart Offset=$100\r\nX Size=4\r\nY Size=4\r\nTileset=2\r\n"
@@ -27,11 +30,11 @@ const QByteArray kEvents("[Zeta]\r\nWarps=3\r\nSingposts=2\r\nPeoples=4\r\nWarp 
 const QByteArray kPokemon("[Settings]\r\nGrid=1\r\n[Zeta]\r\nStart Offset=$2A9F1\r\n");
 
 void writeBytes(const char* name, const QByteArray& bytes) {
-    writeScratchFile(*folder, QString::fromUtf8(name), bytes);
+    storage->files.insert(kFolder.filePath(QString::fromUtf8(name)), bytes);
 }
 
 QByteArray readBytes(const char* name) {
-    return readScratchFile(*folder, QString::fromUtf8(name));
+    return storage->files.value(kFolder.filePath(QString::fromUtf8(name)));
 }
 
 QSet<QString> folded(const QStringList& names) {
@@ -44,9 +47,7 @@ QSet<QString> folded(const QStringList& names) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    folder = makeScratchFolder();
-    if (!folder->isValid())
-        return 1;
+    storage = std::make_shared<MemoryIniStorage>();
     // The categories and the encounter entries are never written (each run checks it); the
     // map records and event entries are written again only after a paste changed them.
     writeBytes("Main.Ini", kMain);
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     const auto selected = input.take<std::uint8_t>();
     const QString text = QString::fromUtf8(input.rest());
-    Config config{QDir(folder->path())};
+    Config config{kFolder, storage};
     testing::ScriptedPrompter prompter;
     CatalogueEditor editor(config, prompter);
     editor.open(config.flagDescriptions());

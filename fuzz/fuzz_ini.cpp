@@ -1,16 +1,18 @@
 // INI text through every configuration reader (the connections laid out into groups and
 // checked too), then a write, an erase and their read-backs.
 //
-// Input: two bytes choose the written key and value, the rest is the text of all six files.
+// The files are held in memory, so a run spends its time in the readers rather than in system
+// calls. Input: the first byte chooses the written key (its low three bits) and which files the
+// text is (the next three: 0 and 7 all six, 1 to 6 that one, the others a small catalogue of
+// three connected maps); the second byte chooses the written value; the rest is the text.
 #include "core/config/config.h"
 #include "core/patch/rom_changes.h"
 #include "core/world/world_layout.h"
 #include "fuzz_input.h"
+#include "memory_ini_storage.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
 #include <memory>
 
 using namespace tarnwick;
@@ -18,14 +20,36 @@ using namespace tarnwick::fuzzing;
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> folder;
+const QDir kFolder(QStringLiteral("/fuzz"));
+std::shared_ptr<MemoryIniStorage> storage;
 
 const QStringList kFileNames = {"Main.Ini",          "Maps.Ini",   "Tilesets.ini",
                                 "Pok\u00E9mons.ini", "Events.ini", "HideShow.ini"};
 
-void writeAll(const QByteArray& text) {
-    for (const QString& name : kFileNames)
-        writeScratchFile(*folder, name, text);
+// The files a run's text does not replace: three maps joined in a row, a tileset, their
+// encounters, events and a flag.
+const char* const kCatalogue[] = {
+    "[Towns]\r\n1=West\r\n2=Middle\r\n[Routes]\r\n1=East\r\n",
+    "[West]\r\nStart offset=$100\r\nX size=4\r\nY size=3\r\nTileset=1\r\nEast=Middle\r\n"
+    "East Offset=0\r\nBorder=1\r\n[Middle]\r\nStart offset=$200\r\nX size=5\r\nY size=4\r\n"
+    "Tileset=1\r\nWest=West\r\nWest Offset=0\r\nEast=East\r\nEast Offset=-1\r\n"
+    "Comment=Middle, group 1, map 2\r\n[East]\r\nStart offset=$300\r\nX size=2\r\n"
+    "Y size=6\r\nTileset=2\r\nWest=Middle\r\nWest Offset=1\r\n",
+    "[1]\r\nBlocks=4\r\nStart offset=$1000\r\nTiles=Tiles/1.bmp\r\n[2]\r\nBlocks=2\r\n"
+    "Start offset=$1040\r\nTiles=Tiles/2.bmp\r\n",
+    "[Settings]\r\nGrid=1\r\n[Middle]\r\nStart offset=$2000\r\n",
+    "[West]\r\nWarps=1\r\nWarp offset=$3000\r\nSingposts=1\r\nSingpost offset=$3005\r\n"
+    "Peoples=1\r\nPeople offset=$300A\r\n",
+    "[Hidden/Shown]\r\n0=Flag zero\r\n7=Flag seven\r\n",
+};
+
+void putFiles(int chosen, const QByteArray& text) {
+    storage->files.clear();
+    for (int i = 0; i < kFileNames.size(); ++i) {
+        const bool theText = chosen == 0 || chosen == 7 || chosen == i + 1;
+        storage->files.insert(kFolder.filePath(kFileNames[i]),
+                              theText ? text : QByteArray(kCatalogue[i]));
+    }
 }
 
 // Every section with every key and value as the readers see them.
@@ -79,7 +103,7 @@ void readEverything(const Config& config) {
 
     // What a changed ROM changes, wherever the records point: every differing byte counted once.
     static const QByteArray clean = [] {
-        QByteArray bytes(0x10000, '\0');
+        QByteArray bytes(0x4000, '\0');
         for (qsizetype i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<char>(i * 7 + 3);
         return bytes;
@@ -97,23 +121,24 @@ void readEverything(const Config& config) {
                changes.summary);
 }
 
-QString takeName(FuzzInput& input, const char* prefix) {
-    return QString::fromLatin1(prefix) + QString::number(input.take<std::uint8_t>() % 8);
+QString nameOf(std::uint8_t byte, const char* prefix) {
+    return QString::fromLatin1(prefix) + QString::number(byte % 8);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    folder = makeScratchFolder();
-    return folder->isValid() ? 0 : 1;
+    storage = std::make_shared<MemoryIniStorage>();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FuzzInput input(data, size);
-    const QString key = takeName(input, "Key");
-    const QString value = takeName(input, "value ");
-    writeAll(input.rest());
-    Config config(QDir(folder->path()));
+    const auto first = input.take<std::uint8_t>();
+    const QString key = nameOf(first, "Key");
+    const QString value = nameOf(input.take<std::uint8_t>(), "value ");
+    putFiles(first / 8 % 8, input.rest());
+    Config config(kFolder, storage);
     readEverything(config);
 
     // A write changes exactly its own key (adding the section when it is new) and reads back.

@@ -13,6 +13,7 @@
 #include "core/rom/patches.h"
 #include "core/workbench/workbench.h"
 #include "fuzz_input.h"
+#include "memory_ini_storage.h"
 #include "scripted_prompter.h"
 
 #include <QFile>
@@ -31,14 +32,16 @@ constexpr std::int64_t kLargestRom = 96 * 1024; // the patches lie below 90,708
 constexpr int kMostActions = 48;
 const QString kMapName = QStringLiteral("Fuzz map");
 
+// The tile sheet and the ROM lie in the folder; the INI files are held in memory.
 std::unique_ptr<QTemporaryDir> folder;
+std::shared_ptr<MemoryIniStorage> storage;
 
 QString pathOf(const QString& name) {
     return QDir(folder->path()).filePath(name);
 }
 
 void writeText(const QString& name, const QString& text) {
-    writeScratchFile(*folder, name, text.toLatin1().replace("\n", "\r\n"));
+    storage->files.insert(pathOf(name), text.toLatin1().replace("\n", "\r\n"));
 }
 
 struct Range {
@@ -198,6 +201,7 @@ void addEventRanges(const Workbench& editor, QList<Range>& ranges) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     folder = makeScratchFolder();
+    storage = std::make_shared<MemoryIniStorage>();
     QImage sheet(256, 96, QImage::Format_RGB888);
     for (int y = 0; y < sheet.height(); ++y)
         for (int x = 0; x < sheet.width(); ++x)
@@ -287,7 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const QString romPath = pathOf(QStringLiteral("fuzz.gbc"));
     writeScratchFile(*folder, QStringLiteral("fuzz.gbc"), original);
 
-    Config config{QDir(folder->path())};
+    Config config{QDir(folder->path()), storage};
     testing::ScriptedPrompter prompter;
     Workbench editor(config, prompter);
     FUZZ_CHECK(editor.session().loadRomFile(romPath), prompter.lastText());

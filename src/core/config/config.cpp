@@ -13,9 +13,9 @@ namespace {
 
 // The data files come from a system that ignores letter case; keep finding them where it
 // matters (e.g. "MAPS.INI" unpacked from an archive).
-QString bindFile(const QDir& folder, const QString& name) {
+QString bindFile(const QDir& folder, const QString& name, bool onDisk) {
     const QString exact = folder.filePath(name);
-    if (QFileInfo::exists(exact))
+    if (!onDisk || QFileInfo::exists(exact))
         return exact;
     const QStringList entries =
         folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -38,13 +38,14 @@ const QString kFlagSection = QStringLiteral("Hidden/Shown");
 
 } // namespace
 
-Config::Config(const QDir& dataFolder)
-    : folder_(dataFolder), main_(bindFile(dataFolder, QStringLiteral("Main.Ini"))),
-      maps_(bindFile(dataFolder, QStringLiteral("Maps.Ini"))),
-      tilesets_(bindFile(dataFolder, QStringLiteral("Tilesets.ini"))),
-      pokemon_(bindFile(dataFolder, QStringLiteral("Pok\u00E9mons.ini"))),
-      events_(bindFile(dataFolder, QStringLiteral("Events.ini"))),
-      hideShow_(bindFile(dataFolder, QStringLiteral("HideShow.ini"))) {}
+Config::Config(const QDir& dataFolder, std::shared_ptr<IniStorage> storage)
+    : folder_(dataFolder), storage_(std::move(storage)),
+      main_(bindFile(dataFolder, QStringLiteral("Main.Ini"), !storage_), storage_),
+      maps_(bindFile(dataFolder, QStringLiteral("Maps.Ini"), !storage_), storage_),
+      tilesets_(bindFile(dataFolder, QStringLiteral("Tilesets.ini"), !storage_), storage_),
+      pokemon_(bindFile(dataFolder, QStringLiteral("Pok\u00E9mons.ini"), !storage_), storage_),
+      events_(bindFile(dataFolder, QStringLiteral("Events.ini"), !storage_), storage_),
+      hideShow_(bindFile(dataFolder, QStringLiteral("HideShow.ini"), !storage_), storage_) {}
 
 QStringList Config::categories() const {
     return main_.sectionNames();

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace tarnwick {
@@ -88,11 +89,12 @@ struct EventFields {
 // spelled here and nowhere else.
 class Config {
 public:
-    explicit Config(const QDir& dataFolder);
+    // The six files of the folder on the disk, or in `storage` when one is given.
+    explicit Config(const QDir& dataFolder, std::shared_ptr<IniStorage> storage = nullptr);
 
     const QDir& dataFolder() const { return folder_; }
     // Reads and writes the six files of another folder from now on.
-    void setDataFolder(const QDir& dataFolder) { *this = Config(dataFolder); }
+    void setDataFolder(const QDir& dataFolder) { *this = Config(dataFolder, storage_); }
 
     IniFile& mainIni() { return main_; }
     IniFile& mapsIni() { return maps_; }
@@ -186,6 +188,7 @@ public:
 
 private:
     QDir folder_;
+    std::shared_ptr<IniStorage> storage_;
     IniFile main_;
     IniFile maps_;
     IniFile tilesets_;

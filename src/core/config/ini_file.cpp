@@ -109,13 +109,20 @@ template <typename Visit> void forEachLineOf(QByteArrayView bytes, Visit visit) 
     }
 }
 
-enum class FileState { Missing, Read, Unreadable };
+using FileState = IniStorage::State;
 
 // A file's bytes as read, with its encoding; reads scan these lines in place.
 class IniText {
 public:
-    static IniText read(const QString& path) {
+    static IniText read(const QString& path, const IniStorage* storage) {
         IniText text;
+        if (storage) {
+            text.state_ = storage->read(path, text.bytes_);
+            if (text.state_ != FileState::Read)
+                text.bytes_.clear();
+            text.utf8_ = text.bytes_.startsWith(kUtf8Bom);
+            return text;
+        }
         if (!QFileInfo::exists(path)) {
             text.state_ = FileState::Missing;
             return text;
@@ -157,9 +164,9 @@ private:
 // A file as lines that can be replaced, inserted and erased, for writes.
 class IniDocument {
 public:
-    static IniDocument load(const QString& path, FileState& state) {
+    static IniDocument load(const QString& path, const IniStorage* storage, FileState& state) {
         IniDocument document;
-        const IniText text = IniText::read(path);
+        const IniText text = IniText::read(path, storage);
         state = text.state();
         document.utf8_ = text.utf8();
         text.forEachLine([&document](QByteArrayView line, QByteArrayView ending) {
@@ -466,10 +473,12 @@ struct IniFile::IndexCache {
     std::shared_ptr<const Index> index;
 };
 
-IniFile::IniFile(QString path) : path_(std::move(path)), cache_(std::make_shared<IndexCache>()) {}
+IniFile::IniFile(QString path, std::shared_ptr<IniStorage> storage)
+    : path_(std::move(path)), storage_(std::move(storage)), cache_(std::make_shared<IndexCache>()) {
+}
 
 std::shared_ptr<const IniFile::Index> IniFile::index() const {
-    const IniText text = IniText::read(path_);
+    const IniText text = IniText::read(path_, storage_.get());
     {
         const std::lock_guard lock(cache_->mutex);
         if (cache_->index && cache_->index->bytes == text.bytes())
@@ -618,13 +627,17 @@ bool IniFile::replaceSection(const std::optional<QString>& erased, const QString
 
     // Another running copy may change the file between this read and the write: the lock
     // keeps the whole read-change-write of each copy apart, so neither loses the other's.
-    QLockFile lock(lockFileName(path_));
-    if (const auto problem = takeLock(lock)) {
-        error_ = QStringLiteral("Unable to write to %1\n%2").arg(path_, *problem);
-        return false;
+    // (A storage of the program's own has no other writer.)
+    std::optional<QLockFile> lock;
+    if (!storage_) {
+        lock.emplace(lockFileName(path_));
+        if (const auto problem = takeLock(*lock)) {
+            error_ = QStringLiteral("Unable to write to %1\n%2").arg(path_, *problem);
+            return false;
+        }
     }
     FileState state;
-    IniDocument document = IniDocument::load(path_, state);
+    IniDocument document = IniDocument::load(path_, storage_.get(), state);
     if (state == FileState::Unreadable) {
         error_ = QStringLiteral("Unable to write to %1").arg(path_);
         return false;
@@ -647,7 +660,8 @@ bool IniFile::replaceSection(const std::optional<QString>& erased, const QString
                      .arg(kMaxFileBytes);
         return false;
     }
-    if (const auto problem = writeFileSafely(path_, bytes)) {
+    if (const auto problem =
+            storage_ ? storage_->write(path_, bytes) : writeFileSafely(path_, bytes)) {
         error_ = QStringLiteral("Unable to write to %1\n%2").arg(path_, *problem);
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -30,6 +31,19 @@ private:
     QHash<QString, qsizetype> index_;            // case-folded key → entry
 };
 
+// Where INI files are kept: the disk unless another storage is given (the fuzz targets keep a
+// data folder in memory).
+class IniStorage {
+public:
+    enum class State { Missing, Read, Unreadable };
+
+    virtual ~IniStorage() = default;
+    // The whole file into `bytes`.
+    virtual State read(const QString& path, QByteArray& bytes) const = 0;
+    // Replaces the whole file; returns why it could not.
+    virtual std::optional<QString> write(const QString& path, const QByteArray& bytes) = 0;
+};
+
 // One INI file with the semantics of the Windows profile functions: case-insensitive sections
 // and keys, values trimmed of blanks, CR LF line ends, Windows-1252 text. Nothing is cached:
 // every read reads the file (what is found in bytes read before is not searched for again) and
@@ -43,7 +57,8 @@ public:
     // Far more than a configuration of every map of a game needs.
     static constexpr std::int64_t kMaxFileBytes = std::int64_t{16} * 1024 * 1024;
 
-    explicit IniFile(QString path);
+    // On the disk, or in `storage` when one is given.
+    explicit IniFile(QString path, std::shared_ptr<IniStorage> storage = nullptr);
 
     const QString& path() const { return path_; }
 
@@ -84,6 +99,7 @@ private:
     std::shared_ptr<const Index> index() const;
 
     QString path_;
+    std::shared_ptr<IniStorage> storage_;
     QString error_;
     // The file is read again at every read; only when its bytes are the ones last read is what
     // was found in them taken again rather than found anew. Shared by copies of this object.

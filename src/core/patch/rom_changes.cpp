@@ -49,11 +49,17 @@ public:
         : clean_(clean), changed_(changed), common_(std::min(clean.size(), changed.size())) {
         const char* a = clean.data();
         const char* b = changed.data();
-        constexpr std::int64_t kChunk = 64;
+        // Equal stretches are passed over eight bytes at a time.
+        constexpr std::int64_t kWord = sizeof(std::uint64_t);
+        const auto word = [](const char* bytes) {
+            std::uint64_t value;
+            std::memcpy(&value, bytes, sizeof value);
+            return value;
+        };
         std::int64_t i = 0;
         while (i < common_) {
-            if (i + kChunk <= common_ && std::memcmp(a + i, b + i, kChunk) == 0) {
-                i += kChunk;
+            if (i + kWord <= common_ && word(a + i) == word(b + i)) {
+                i += kWord;
                 continue;
             }
             if (a[i] == b[i]) {

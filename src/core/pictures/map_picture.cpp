@@ -23,10 +23,13 @@ void fillSquare(QImage& picture, int x, int y, QRgb colour) {
         return;
     uchar* pixels = picture.bits();
     const qsizetype bytesPerLine = picture.bytesPerLine();
-    for (int row = std::max(y, 0); row < bottom; ++row) {
-        QRgb* line = rowOf(pixels, bytesPerLine, row);
-        std::fill(line + left, line + right, colour);
-    }
+    // The first row is filled, the others copied from it.
+    const int top = std::max(y, 0);
+    QRgb* first = rowOf(pixels, bytesPerLine, top) + left;
+    std::fill(first, first + (right - left), colour);
+    for (int row = top + 1; row < bottom; ++row)
+        std::memcpy(rowOf(pixels, bytesPerLine, row) + left, first,
+                    static_cast<size_t>(right - left) * sizeof(QRgb));
 }
 
 } // namespace
