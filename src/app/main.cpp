@@ -150,8 +150,6 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     tarnwick::setApplicationIdentity();
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNWICK_APP_ID));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TARNWICK_APP_ID),
-                                                 QIcon(QStringLiteral(":/tarnwick/tarnwick.png"))));
 
     QSettings settings(QStringLiteral("Tarnwick"), QStringLiteral("Tarnwick"));
     tarnwick::RomFolders romFolders(&settings);
@@ -194,7 +192,13 @@ int main(int argc, char* argv[]) {
     }
     // The seven secondary windows are hidden at start: they are made just after the main window
     // is first on screen, so that it shows sooner.
-    new AfterFirstPaint(&windows.mainWindow(), [&windows] { windows.createSecondaryWindows(); });
+    new AfterFirstPaint(&windows.mainWindow(), [&windows] {
+        windows.createSecondaryWindows();
+        // The icon once the window is on screen: finding it in the icon theme reads the theme's
+        // folders, and the program's own is decoded when it is added.
+        QApplication::setWindowIcon(QIcon::fromTheme(
+            QStringLiteral(TARNWICK_APP_ID), QIcon(QStringLiteral(":/tarnwick/tarnwick.png"))));
+    });
     tarnwick::startup_probe::watchFirstPaint(
         start.mapName.isEmpty()
             ? static_cast<QWidget*>(&windows.mainWindow())

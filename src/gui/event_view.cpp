@@ -16,7 +16,7 @@ EventView::EventView(Workbench& bench, QWidget* parent)
     connect(&bench_.pictures(), &MapPictures::eventPictureChanged, this, [this] {
         // A hidden view takes the picture when it is shown: asking for it draws it.
         if (isVisible())
-            showPicture(bench_.pictures().eventPicture().rect());
+            showPicture(QRect(QPoint(), pictureSize()));
         else
             pictureChanged_ = true;
     });
@@ -26,7 +26,7 @@ void EventView::showEvent(QShowEvent* event) {
     PictureView::showEvent(event);
     if (pictureChanged_) {
         pictureChanged_ = false;
-        showPicture(bench_.pictures().eventPicture().rect());
+        showPicture(QRect(QPoint(), pictureSize()));
     }
 }
 

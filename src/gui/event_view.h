@@ -12,6 +12,7 @@ public:
 
 protected:
     const QImage& picture() const override { return bench_.pictures().eventPicture(); }
+    QSize pictureSize() const override { return bench_.pictures().eventPictureSize(); }
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -22,10 +22,10 @@ PictureView::PictureView(Workbench& bench, const QString& objectName, QWidget* p
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(0, 0);
     connect(&bench_.view().zoom(), &ViewZoom::changed, this,
-            [this] { showPicture(picture().rect()); });
+            [this] { showPicture(QRect(QPoint(), pictureSize())); });
     // The ring around the map comes, goes or changes with the map.
     connect(&bench_.pictures(), &MapPictures::surroundingsChanged, this, [this] {
-        showPicture(picture().rect());
+        showPicture(QRect(QPoint(), pictureSize()));
         update();
         // With a ring, the view starts at the map's top-left corner, the ring beyond the edges.
         QScrollArea* area = scrollArea();
@@ -48,7 +48,7 @@ int PictureView::margin() const {
 
 void PictureView::showPicture(const QRect& area) {
     const int around = margin();
-    const QSize size = viewSize(picture().size(), scale()) + QSize(2 * around, 2 * around);
+    const QSize size = viewSize(pictureSize(), scale()) + QSize(2 * around, 2 * around);
     if (this->size() != size)
         setFixedSize(size);
     if (scale() == 1.0) {

@@ -33,6 +33,8 @@ Q_SIGNALS:
 
 protected:
     virtual const QImage& picture() const = 0;
+    // The picture's size; asking it does not draw a picture drawn when first asked for.
+    virtual QSize pictureSize() const { return picture().size(); }
     // Follows the picture's size and repaints `area` of it (picture pixels).
     void showPicture(const QRect& area);
     void paintEvent(QPaintEvent* event) override;

@@ -20,6 +20,8 @@ public:
     EventPicture();
 
     const QImage& picture() const;
+    // The picture's size, without drawing its icons.
+    QSize size() const { return picture_.size(); }
     // The 32 × 32 icon of an event kind: a yellow letter on a shaded square.
     const QImage& icon(EventKind kind) const { return icons_[static_cast<size_t>(kind)]; }
 

@@ -46,6 +46,8 @@ public:
     QSize paletteSize() const { return paletteSize_; }
     bool mapTakesInput() const { return mapTakesInput_; }
     const QImage& eventPicture() const { return eventPicture_.picture(); }
+    // Its size, without drawing it.
+    QSize eventPictureSize() const { return eventPicture_.size(); }
     const QImage& eventIcon(EventKind kind) const { return eventPicture_.icon(kind); }
 
     // What lies around the map: its neighbours' edges and its border block (empty when the
