@@ -562,9 +562,23 @@ BENCHMARK(BM_PlayTestToEmulatorStarted)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// --write-game FOLDER writes the game-sized ROM ("game.gbc") and its generated configuration
+// into FOLDER instead, for timing the program itself on them (benchmarks/startup/measure.py).
+int writeGame(const QString& folder) {
+    const QByteArray rom = goldGameRom();
+    auto result = generateConfig(rom, {});
+    if (!std::holds_alternative<GeneratedConfig>(result) || !QDir().mkpath(folder))
+        return 1;
+    if (writeGeneratedConfig(QDir(folder), std::get<GeneratedConfig>(result)))
+        return 1;
+    return writeFileSafely(QDir(folder).filePath("game.gbc"), rom) ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--write-game")
+        return writeGame(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,6 +12,7 @@ starts, this script reads the checked part of the screen over and over through X
 between which two reads the widget's pixels appeared.
 
     benchmarks/startup/measure.py [--build build-startup] [--runs 20] [--verify]
+                                  [--rom ROM --data FOLDER --map MAP]
 """
 
 import argparse
@@ -169,6 +170,11 @@ def main():
     parser.add_argument("--runs", type=int, default=20, help="runs of each program")
     parser.add_argument("--display", default=":77", help="display number for the private Xvfb")
     parser.add_argument("--map", default="Fernhollow Town", help="catalogue map to open")
+    parser.add_argument("--rom", default=None,
+                        help="ROM to open (default: the demo beside the program); "
+                             "map_benchmark --write-game FOLDER writes a game-sized one")
+    parser.add_argument("--data", default=None,
+                        help="data folder (default: the ROM's folder, or the demo's)")
     parser.add_argument("--budget", type=float, default=30.0,
                         help="milliseconds Tarnwick may take beyond the minimal program")
     parser.add_argument("--verify", action="store_true",
@@ -179,8 +185,10 @@ def main():
 
     binaries = Path(arguments.build) / "bin"
     minimal = [str(binaries / "minimal_window")]
-    tarnwick = [str(binaries / "tarnwick"), "--data", str(binaries), "--map", arguments.map,
-                str(binaries / "Demo.gbc")]
+    rom = Path(arguments.rom) if arguments.rom else binaries / "Demo.gbc"
+    data = Path(arguments.data) if arguments.data else rom.parent
+    tarnwick = [str(binaries / "tarnwick"), "--data", str(data), "--map", arguments.map,
+                str(rom)]
     for program in (minimal[0], tarnwick[0]):
         if not os.access(program, os.X_OK):
             sys.exit(f"measure.py: {program} is missing; build with "

@@ -324,6 +324,8 @@ std::variant<TilesetData, QString> readTileset(const QByteArray& rom, const Game
     const int sheetTiles = layout.tilesPerTileset > kFirstBankTiles ? kSheetTiles : kFirstBankTiles;
     QImage sheet(16 * 8 * kScale, sheetTiles / 16 * 8 * kScale, QImage::Format_RGB32);
     sheet.fill(Qt::white);
+    uchar* pixels = sheet.bits();
+    const qsizetype bytesPerLine = sheet.bytesPerLine();
     for (int tile = 0; tile < sheetTiles; ++tile) {
         // Where the tile's graphics are among the expanded bytes.
         int graphicsTile = tile;
@@ -346,15 +348,19 @@ std::variant<TilesetData, QString> readTileset(const QByteArray& rom, const Game
         for (int row = 0; row < 8; ++row) {
             const auto low = static_cast<std::uint8_t>(tiles[from + 2 * row]);
             const auto high = static_cast<std::uint8_t>(tiles[from + 2 * row + 1]);
+            // One row of the tile at the sheet's scale, then copied to each of its pixel rows.
+            std::array<QRgb, 8 * kScale> line;
             for (int column = 0; column < 8; ++column) {
                 const int bit = 7 - column;
                 const int index = ((low >> bit) & 1) | (((high >> bit) & 1) << 1);
-                const Colour colour = (*palettes)[palette][index];
-                for (int dy = 0; dy < kScale; ++dy)
-                    for (int dx = 0; dx < kScale; ++dx)
-                        sheet.setPixel(left + column * kScale + dx, top + row * kScale + dy,
-                                       colour);
+                std::fill_n(line.begin() + column * kScale, kScale,
+                            QRgb((*palettes)[palette][index]));
             }
+            for (int dy = 0; dy < kScale; ++dy)
+                std::memcpy(
+                    reinterpret_cast<QRgb*>(pixels + bytesPerLine * (top + row * kScale + dy)) +
+                        left,
+                    line.data(), sizeof line);
         }
     }
     data.sheet = encodeBitmap24(sheet);

@@ -43,6 +43,11 @@ std::uint8_t reversedBits(std::uint8_t value) {
 
 } // namespace
 
+// A fuzzing build would trace every step of the loop below, whose course depends on nothing but
+// the ROM's size.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
 std::uint16_t computedChecksum(const QByteArray& rom) {
     // Every identification sums the whole ROM: eight bytes at a time, in four 16-bit lanes
     // folded into the sum before one can overflow (128 words add at most 128 × 510 to a lane).
