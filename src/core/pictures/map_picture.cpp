@@ -3,7 +3,12 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarnwick {
 namespace {
@@ -13,6 +18,26 @@ namespace {
 // row would check at every row that it is not shared).
 QRgb* rowOf(uchar* pixels, qsizetype bytesPerLine, int row) {
     return reinterpret_cast<QRgb*>(pixels + bytesPerLine * row);
+}
+
+// Copies a row of a block image into a picture. A map picture is far larger than the caches,
+// and a row written through them is first read from memory; where both rows lie on 16-byte
+// boundaries it is written past the caches instead, which halves what a map's drawing moves.
+void copyRow(QRgb* target, const QRgb* source, size_t bytes) {
+#if defined(__SSE2__)
+    constexpr std::uintptr_t kAlignment = 16;
+    if ((reinterpret_cast<std::uintptr_t>(target) | reinterpret_cast<std::uintptr_t>(source) |
+         bytes) %
+            kAlignment ==
+        0) {
+        auto* to = reinterpret_cast<__m128i*>(target);
+        const auto* from = reinterpret_cast<const __m128i*>(source);
+        for (size_t i = 0; i < bytes / kAlignment; ++i)
+            _mm_stream_si128(to + i, _mm_load_si128(from + i));
+        return;
+    }
+#endif
+    std::memcpy(target, source, bytes);
 }
 
 void fillSquare(QImage& picture, int x, int y, QRgb colour) {
@@ -47,10 +72,13 @@ void drawBlockImage(QImage& picture, int x, int y, const QImage& block) {
     const qsizetype sourceBytesPerLine = block.bytesPerLine();
     const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(QRgb);
     for (int row = std::max(y, 0); row < bottom; ++row)
-        std::memcpy(rowOf(pixels, bytesPerLine, row) + left,
-                    reinterpret_cast<const QRgb*>(source + sourceBytesPerLine * (row - y)) +
-                        (left - x),
-                    rowBytes);
+        copyRow(rowOf(pixels, bytesPerLine, row) + left,
+                reinterpret_cast<const QRgb*>(source + sourceBytesPerLine * (row - y)) + (left - x),
+                rowBytes);
+#if defined(__SSE2__)
+    // The rows written past the caches are in memory before anything after this is.
+    _mm_sfence();
+#endif
 }
 
 void drawSquareOutline(QImage& picture, int x, int y) {
