@@ -481,7 +481,10 @@ std::shared_ptr<const IniFile::Index> IniFile::index() const {
     const IniText text = IniText::read(path_, storage_.get());
     {
         const std::lock_guard lock(cache_->mutex);
-        if (cache_->index && cache_->index->bytes == text.bytes())
+        // Bytes shared with the last reading (a storage in memory hands out its own) are the same
+        // without comparing them.
+        if (cache_->index && (cache_->index->bytes.isSharedWith(text.bytes()) ||
+                              cache_->index->bytes == text.bytes()))
             return cache_->index;
     }
     auto found = std::make_shared<const Index>(text);
