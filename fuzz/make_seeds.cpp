@@ -42,6 +42,16 @@ void iniSeeds(const QDir& demo) {
     for (const QString& name : demo.entryList({"*.ini", "*.Ini"}, QDir::Files))
         writeSeed("ini", "demo-" + name.toLower().remove(QChar(0xE9)),
                   keyAndValue + readFile(demo.filePath(name)));
+    // Each demo file as that file alone, beside the target's own small catalogue: bits 3 to 5
+    // of the first byte name the file (1 Main.Ini to 6 HideShow.ini).
+    const char* const files[] = {"Main.Ini",   "Maps.Ini",    "Tilesets.ini", "Pok\xC3\xA9mons.ini",
+                                 "Events.ini", "HideShow.ini"};
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QString::fromUtf8(files[i]);
+        writeSeed("ini", "alone-" + name.toLower().remove(QChar(0xE9)),
+                  QByteArray(1, static_cast<char>((i + 1) << 3 | 1)) + keyAndValue.mid(1) +
+                      readFile(demo.filePath(name)));
+    }
     writeSeed("ini", "maps",
               keyAndValue + crlf("[Town]\nStart Offset=$1000\nX Size=20\n"
                                  "Y Size=18\nTileset=1\nComment=Town|the town\n"
