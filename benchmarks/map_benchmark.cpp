@@ -482,6 +482,8 @@ void BM_ChooseEveryGeneratedMap(benchmark::State& state) {
         timer.start();
         if (!game.editor->session().chooseMap(game.maps[next]))
             state.SkipWithError("a map was refused");
+        // The whole picture drawn, not only what a view would show first.
+        benchmark::DoNotOptimize(game.editor->pictures().mapPicture().constBits());
         slowest = std::max(slowest, timer.nsecsElapsed());
         next = (next + 1) % game.maps.size();
     }

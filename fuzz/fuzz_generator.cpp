@@ -9,6 +9,8 @@
 #include "fuzz_input.h"
 #include "gold_silver_fixture.h"
 
+#include <QtEndian>
+
 #include <cstring>
 #include <memory>
 
@@ -42,6 +44,16 @@ void checkExpand(FuzzInput& input) {
     FUZZ_CHECK(!problem || !problem->isEmpty(), QString());
 }
 
+// The width and height a generated bitmap's 40-byte information header gives.
+QSize headerSize(const QByteArray& file) {
+    if (file.size() < 26 || !file.startsWith("BM"))
+        return {};
+    const auto at = [&file](int offset) {
+        return static_cast<int>(qFromLittleEndian<qint32>(file.constData() + offset));
+    };
+    return {at(18), at(22)};
+}
+
 void checkGenerated(const QByteArray& rom, const GeneratedConfig& config) {
     FUZZ_CHECK(config.maps > 0, QString());
     const GameLayout& layout = config.identity.layout();
@@ -57,15 +69,22 @@ void checkGenerated(const QByteArray& rom, const GeneratedConfig& config) {
         FUZZ_CHECK(map.people >= 0 && map.people + 13 * map.personCount <= rom.size(), map.name);
         FUZZ_CHECK(map.warps >= 0 && map.signposts >= map.warps, map.name);
     }
+    // 96 tiles for Gold and Silver; Crystal's second 96 at ids 0x80 to 0xDF of 256.
+    const QSize sheetSize(256, layout.tilesPerTileset > 96 ? 256 : 96);
+    bool decoded = false;
     for (const GeneratedFile& file : config.files) {
         FUZZ_CHECK(!file.name.contains(QStringLiteral("..")), file.name);
         if (!file.name.startsWith(QStringLiteral("Tiles/")))
             continue;
+        // Every sheet's header gives its size; the first is also decoded as the editor reads it
+        // (the sheets differ only in their pixels, and decoding all would take most of a run).
+        FUZZ_CHECK(headerSize(file.content) == sheetSize, file.name);
+        if (decoded)
+            continue;
+        decoded = true;
         TileSheet sheet;
         FUZZ_CHECK(!sheet.loadFromBytes(file.content, file.name), file.name);
-        // 96 tiles for Gold and Silver; Crystal's second 96 at ids 0x80 to 0xDF of 256.
-        FUZZ_CHECK(sheet.picture().size() == QSize(256, layout.tilesPerTileset > 96 ? 256 : 96),
-                   file.name);
+        FUZZ_CHECK(sheet.picture().size() == sheetSize, file.name);
     }
 }
 

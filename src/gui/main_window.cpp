@@ -108,7 +108,7 @@ MainWindow::MainWindow(Workbench& bench, QWidget* parent) : QMainWindow(parent),
     });
     // "Fit Map" follows the size of the map.
     connect(&bench_.pictures(), &MapPictures::mapPictureChanged, this, [this](const QRect& area) {
-        if (area == bench_.pictures().mapPicture().rect())
+        if (area == QRect(QPoint(), bench_.pictures().mapPictureSize()))
             fitMapToView();
     });
     connect(&bench_.document(), &MapDocument::eventTablesLoaded, this,
@@ -492,7 +492,7 @@ void MainWindow::zoomShownView(void (ViewZoom::*step)()) {
 }
 
 void MainWindow::fitMapToView() {
-    bench_.view().zoom().fitTo(bench_.pictures().mapPicture().size(),
+    bench_.view().zoom().fitTo(bench_.pictures().mapPictureSize(),
                                mapScroll_->maximumViewportSize());
 }
 

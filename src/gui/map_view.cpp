@@ -69,12 +69,11 @@ void PictureView::paintEvent(QPaintEvent* event) {
                          event->rect(), scale());
     // The picture and what lies over it, the map's corner at the margin.
     painter.translate(around, around);
-    const QRect exposed = event->rect().translated(-around, -around);
-    drawScaledPicture(
-        painter, picture(),
-        around > 0 ? exposed.intersected(QRect(QPoint(), viewSize(picture().size(), scale())))
-                   : exposed,
-        scale());
+    QRect exposed = event->rect().translated(-around, -around);
+    if (around > 0)
+        exposed = exposed.intersected(QRect(QPoint(), viewSize(pictureSize(), scale())));
+    drawScaledPicture(painter, pictureArea(pictureAreaOf(exposed, scale(), pictureSize())), exposed,
+                      scale());
     paintOverlays(painter);
 }
 

@@ -35,6 +35,8 @@ protected:
     virtual const QImage& picture() const = 0;
     // The picture's size; asking it does not draw a picture drawn when first asked for.
     virtual QSize pictureSize() const { return picture().size(); }
+    // The picture, drawn at least within `area` (picture pixels): what a paint shows.
+    virtual const QImage& pictureArea(const QRect&) const { return picture(); }
     // Follows the picture's size and repaints `area` of it (picture pixels).
     void showPicture(const QRect& area);
     void paintEvent(QPaintEvent* event) override;
@@ -75,6 +77,10 @@ public:
 
 protected:
     const QImage& picture() const override { return bench_.pictures().mapPicture(); }
+    QSize pictureSize() const override { return bench_.pictures().mapPictureSize(); }
+    const QImage& pictureArea(const QRect& area) const override {
+        return bench_.pictures().mapPictureArea(area);
+    }
     void paintOverlays(QPainter& painter) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -342,6 +342,48 @@ TEST_F(EditorMapTest, GridOutlinesBothPicturesAndTogglesBack) {
     EXPECT_FALSE(Config(fixture.dir()).grid());
 }
 
+TEST_F(EditorMapTest, AMapIsDrawnWhereItIsLookedAtAndWholeWhenAsked) {
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    const QImage whole = editor->pictures().mapPicture().copy();
+    const auto cell = [](int column, int row) { return QRect(64 * column, 64 * row, 64, 64); };
+    // Another map first, so that the town's picture lies in memory holding other pixels.
+    ASSERT_TRUE(editor->session().chooseMap("Far"));
+    editor->pictures().mapPicture();
+    ASSERT_TRUE(editor->session().chooseMap("Town"));
+    MapPictures& pictures = editor->pictures();
+    EXPECT_EQ(pictures.mapPictureSize(), whole.size());
+    EXPECT_EQ(pictures.eventPictureSize(), whole.size());
+
+    // What a view shows: the cells an area touches, also at the edges and past them.
+    const QRect areas[] = {{70, 70, 1, 1},
+                           {-100, -100, 50, 50},
+                           {-10, 600, 20, 200},
+                           {1250, 1100, 300, 300},
+                           {640, 0, 0, 0}};
+    for (const QRect& area : areas)
+        pictures.mapPictureArea(area);
+    for (const QRect& drawn : {cell(1, 1), cell(0, 9), cell(0, 12), cell(19, 17)})
+        EXPECT_TRUE(pictures.mapPictureArea(drawn).copy(drawn) == whole.copy(drawn));
+
+    // A cell painted before it was ever shown, then the grid, then the whole picture.
+    editor->paletteChoice().press(64 * 3); // block 4
+    editor->mapInput().mousePress({5 * 64 + 3, 5 * 64 + 3}, InputTrigger::LeftButton, {});
+    editor->mapInput().mouseRelease();
+    EXPECT_EQ(editor->document().cellGrid().cell(5 * 20 + 5), 4);
+    QImage expected = whole;
+    drawBlockSquare(expected, 5 * 64, 5 * 64, pictures.blockImages().image(1, 3), false);
+    EXPECT_TRUE(pictures.mapPicture() == expected);
+    // The event picture (the town has no events) keeps the map as it was when it was updated,
+    // on choosing the map: before the cell was painted, without the grid.
+    editor->session().toggleGrid();
+    pictures.mapPictureArea(cell(2, 2));
+    EXPECT_TRUE(pictures.eventPicture() == whole);
+    editor->session().toggleGrid();
+    EXPECT_TRUE(pictures.mapPicture() == expected);
+    pictures.updateEvents();
+    EXPECT_TRUE(pictures.eventPicture() == expected);
+}
+
 TEST_F(EditorMapTest, FreeMemoryReleasesEveryOtherTileset) {
     EXPECT_EQ(freedMemoryMessage(0), "0bytes (0mb) RAM Freed!");
     EXPECT_EQ(freedMemoryMessage(81 * 12342), "999702bytes (0mb) RAM Freed!");

@@ -1,5 +1,7 @@
 #include "core/generator/game_rom.h"
 
+#include "core/untraced.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -43,12 +45,7 @@ std::uint8_t reversedBits(std::uint8_t value) {
 
 } // namespace
 
-// A fuzzing build would trace every step of the loop below, whose course depends on nothing but
-// the ROM's size.
-#if defined(__clang__)
-__attribute__((no_sanitize("coverage")))
-#endif
-std::uint16_t computedChecksum(const QByteArray& rom) {
+TARNWICK_UNTRACED_READS std::uint16_t computedChecksum(const QByteArray& rom) {
     // Every identification sums the whole ROM: eight bytes at a time, in four 16-bit lanes
     // folded into the sum before one can overflow (128 words add at most 128 × 510 to a lane).
     const auto* bytes = reinterpret_cast<const unsigned char*>(rom.constData());

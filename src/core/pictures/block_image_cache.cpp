@@ -1,6 +1,7 @@
 #include "core/pictures/block_image_cache.h"
 
 #include "core/pictures/large_picture.h"
+#include "core/untraced.h"
 
 #include <cstring>
 
@@ -17,6 +18,16 @@ void BlockImageCache::setImage(int tileset, int slot, QImage image) {
     Q_ASSERT(validTileset(tileset) && slot >= 0 && slot < kSlotCount);
     images_[static_cast<size_t>(tileset - 1)][static_cast<size_t>(slot)] = std::move(image);
 }
+
+namespace {
+
+TARNWICK_UNTRACED void pasteTile(QImage& block, int x, int y, const QImage& tile) {
+    for (int row = 0; row < tile.height(); ++row)
+        std::memcpy(reinterpret_cast<QRgb*>(block.scanLine(y + row)) + x, tile.constScanLine(row),
+                    static_cast<size_t>(tile.width()) * sizeof(QRgb));
+}
+
+} // namespace
 
 void BlockImageCache::build(int tileset, int blockCount, RomImage& rom,
                             std::int32_t blockTableOffset, const TileSheet& sheet,
@@ -44,10 +55,7 @@ void BlockImageCache::build(int tileset, int blockCount, RomImage& rom,
                 sheet.copyTile(
                     tileNumber > kHighestTile && !sheet.holdsTile(tileNumber) ? 0 : tileNumber,
                     tile);
-                for (int y = 0; y < tileSize; ++y)
-                    std::memcpy(reinterpret_cast<QRgb*>(block.scanLine(tileSize * r + y)) +
-                                    tileSize * c,
-                                tile.constScanLine(y), tileSize * sizeof(QRgb));
+                pasteTile(block, tileSize * c, tileSize * r, tile);
             }
         }
         slots[static_cast<size_t>(k)] = std::move(block);

@@ -1,5 +1,7 @@
 #include "core/pictures/map_picture.h"
 
+#include "core/untraced.h"
+
 #include <QRect>
 
 #include <algorithm>
@@ -16,14 +18,14 @@ namespace {
 // Both pictures are 32-bit; rows are reached through the pixels' address and the row length,
 // taken once, because this runs for every cell of every redraw (asking the picture for each
 // row would check at every row that it is not shared).
-QRgb* rowOf(uchar* pixels, qsizetype bytesPerLine, int row) {
+TARNWICK_UNTRACED QRgb* rowOf(uchar* pixels, qsizetype bytesPerLine, int row) {
     return reinterpret_cast<QRgb*>(pixels + bytesPerLine * row);
 }
 
 // Copies a row of a block image into a picture. A map picture is far larger than the caches,
 // and a row written through them is first read from memory; where both rows lie on 16-byte
 // boundaries it is written past the caches instead, which halves what a map's drawing moves.
-void copyRow(QRgb* target, const QRgb* source, size_t bytes) {
+TARNWICK_UNTRACED void copyRow(QRgb* target, const QRgb* source, size_t bytes) {
 #if defined(__SSE2__)
     constexpr std::uintptr_t kAlignment = 16;
     if ((reinterpret_cast<std::uintptr_t>(target) | reinterpret_cast<std::uintptr_t>(source) |
@@ -40,7 +42,7 @@ void copyRow(QRgb* target, const QRgb* source, size_t bytes) {
     std::memcpy(target, source, bytes);
 }
 
-void fillSquare(QImage& picture, int x, int y, QRgb colour) {
+TARNWICK_UNTRACED void fillSquare(QImage& picture, int x, int y, QRgb colour) {
     const int left = std::max(x, 0);
     const int right = std::min(x + kBlockPixels, picture.width());
     const int bottom = std::min(y + kBlockPixels, picture.height());
@@ -59,7 +61,7 @@ void fillSquare(QImage& picture, int x, int y, QRgb colour) {
 
 } // namespace
 
-void drawBlockImage(QImage& picture, int x, int y, const QImage& block) {
+TARNWICK_UNTRACED void drawBlockImage(QImage& picture, int x, int y, const QImage& block) {
     Q_ASSERT(picture.format() == QImage::Format_RGB32 && block.format() == QImage::Format_RGB32);
     const int left = std::max(x, 0);
     const int right = std::min(x + block.width(), picture.width());
@@ -81,7 +83,7 @@ void drawBlockImage(QImage& picture, int x, int y, const QImage& block) {
 #endif
 }
 
-void drawSquareOutline(QImage& picture, int x, int y) {
+TARNWICK_UNTRACED void drawSquareOutline(QImage& picture, int x, int y) {
     const QRgb black = 0xFF000000;
     const int last = kBlockPixels - 1;
     const QRect square = QRect(x, y, kBlockPixels, kBlockPixels).intersected(picture.rect());
@@ -100,7 +102,8 @@ void drawSquareOutline(QImage& picture, int x, int y) {
                 rowOf(pixels, bytesPerLine, row)[column] = black;
 }
 
-void drawBlockSquare(QImage& picture, int x, int y, const QImage* block, bool grid) {
+TARNWICK_UNTRACED void drawBlockSquare(QImage& picture, int x, int y, const QImage* block,
+                                       bool grid) {
     if (block)
         drawBlockImage(picture, x, y, *block);
     else

@@ -5,6 +5,8 @@
 #include "core/pictures/map_picture.h"
 #include "core/session/status_line.h"
 
+#include <algorithm>
+
 namespace tarnwick {
 
 MapPictures::MapPictures(const MapDocument& document, RomImage& rom, StatusLine& status,
@@ -17,6 +19,7 @@ MapPictures::MapPictures(const MapDocument& document, RomImage& rom, StatusLine&
         // The event picture is made anew from this map's picture right after; until then it
         // need not keep the last map's pixels, which would cost a copy of the whole picture.
         eventPicture_.release();
+        eventsWaiting_ = false;
         updateMap();
     });
     connect(&document_, &MapDocument::cellsEdited, this, &MapPictures::drawCells);
@@ -41,6 +44,9 @@ void MapPictures::showMap(TileSheet sheet) {
 
 void MapPictures::clear() {
     mapPicture_ = QImage();
+    waitingCells_.clear();
+    waitingCount_ = 0;
+    eventsWaiting_ = false;
     paletteSize_ = QSize();
     mapTakesInput_ = false;
     blocks_.releaseAllExcept(0);
@@ -66,11 +72,17 @@ void MapPictures::setSurroundings(MapSurroundings surroundings) {
 }
 
 void MapPictures::setGrid(bool on) {
+    settleEventPicture();
     grid_ = on;
     if (mapTakesInput_) {
         updateMap();
         updateBlockPalette();
     }
+}
+
+void MapPictures::setBlockImage(int tileset, int slot, QImage image) {
+    settleEventPicture();
+    blocks_.setImage(tileset, slot, std::move(image));
 }
 
 void MapPictures::updateBlockPalette() {
@@ -91,29 +103,69 @@ void MapPictures::updateMap() {
     const CurrentMap& map = document_.map();
     if (!document_.hasMap())
         return;
+    settleEventPicture();
     const QSize size(map.width * kBlockPixels, map.height * kBlockPixels);
-    // Every square is drawn below, so a new picture needs no fill first, and one still shared
-    // with the event picture is made anew rather than copied. It lies in the last picture's
-    // memory where that is large enough.
+    // Every square is drawn before it is shown, so a new picture needs no fill first, and one
+    // still shared with the event picture is made anew rather than copied. It lies in the last
+    // picture's memory where that is large enough.
     if (mapPicture_.size() != size || !mapPicture_.isDetached()) {
         mapPicture_ = QImage();
         mapPicture_ = mapBuffer_.picture(size);
     }
-    const MapGrid& cells = document_.cellGrid();
-    for (int row = 0; row < map.height; ++row)
-        for (int column = 0; column < map.width; ++column)
-            drawBlockSquare(mapPicture_, column * kBlockPixels, row * kBlockPixels,
-                            blocks_.image(map.tileset, cells.cell(row * map.width + column) - 1),
-                            grid_);
+    const auto cells = static_cast<size_t>(std::max(0, map.width * map.height));
+    waitingCells_.assign(cells, true);
+    waitingCount_ = static_cast<int>(cells);
     Q_EMIT mapPictureChanged(mapPicture_.rect());
 }
 
+const QImage& MapPictures::mapPicture() const {
+    if (waitingCount_ > 0)
+        drawWaitingCells(QRect(0, 0, document_.map().width, document_.map().height),
+                         document_.cellGrid());
+    return mapPicture_;
+}
+
+const QImage& MapPictures::mapPictureArea(const QRect& area) const {
+    if (waitingCount_ > 0 && !area.isEmpty()) {
+        // The cells the area touches.
+        const QPoint first(std::max(area.left(), 0) / kBlockPixels,
+                           std::max(area.top(), 0) / kBlockPixels);
+        const QPoint last(std::max(area.right(), 0) / kBlockPixels,
+                          std::max(area.bottom(), 0) / kBlockPixels);
+        drawWaitingCells(QRect(first, last), document_.cellGrid());
+    }
+    return mapPicture_;
+}
+
+void MapPictures::drawWaitingCells(const QRect& cells, const MapGrid& grid) const {
+    const CurrentMap& map = document_.map();
+    const QRect within = cells.intersected(QRect(0, 0, map.width, map.height));
+    if (within.isEmpty() || mapPicture_.isNull())
+        return;
+    for (int row = within.top(); row <= within.bottom(); ++row)
+        for (int column = within.left(); column <= within.right(); ++column) {
+            const int index = row * map.width + column;
+            if (!waitingCells_[static_cast<size_t>(index)])
+                continue;
+            waitingCells_[static_cast<size_t>(index)] = false;
+            --waitingCount_;
+            drawBlockSquare(mapPicture_, column * kBlockPixels, row * kBlockPixels,
+                            blocks_.image(map.tileset, grid.cell(index) - 1), grid_);
+        }
+}
+
 void MapPictures::drawCell(int index) {
+    settleEventPicture();
     const CurrentMap& map = document_.map();
     const int x = (index % map.width) * kBlockPixels;
     const int y = (index / map.width) * kBlockPixels;
     drawBlockSquare(mapPicture_, x, y,
                     blocks_.image(map.tileset, document_.cellGrid().cell(index) - 1), grid_);
+    if (index >= 0 && static_cast<size_t>(index) < waitingCells_.size() &&
+        waitingCells_[static_cast<size_t>(index)]) {
+        waitingCells_[static_cast<size_t>(index)] = false;
+        --waitingCount_;
+    }
     Q_EMIT mapPictureChanged(QRect(x, y, kBlockPixels, kBlockPixels));
 }
 
@@ -123,8 +175,31 @@ void MapPictures::drawCells(const QList<int>& indices) {
 }
 
 void MapPictures::updateEvents() {
-    eventPicture_.update(mapPicture_, document_.eventTables());
+    if (waitingCount_ > 0) {
+        // Taken when first asked for, or before the map picture next changes: its cells still
+        // to be drawn are then drawn as they are now.
+        eventPicture_.release();
+        eventsWaiting_ = true;
+        eventCells_ = document_.cellGrid();
+    } else {
+        eventsWaiting_ = false;
+        eventPicture_.update(mapPicture_, document_.eventTables());
+    }
     Q_EMIT eventPictureChanged();
+}
+
+void MapPictures::settleEventPicture() const {
+    if (!eventsWaiting_)
+        return;
+    eventsWaiting_ = false;
+    const CurrentMap& map = document_.map();
+    drawWaitingCells(QRect(0, 0, map.width, map.height), eventCells_);
+    eventPicture_.update(mapPicture_, document_.eventTables());
+}
+
+const QImage& MapPictures::eventPicture() const {
+    settleEventPicture();
+    return eventPicture_.picture();
 }
 
 int MapPictures::releaseBlockImages() {

@@ -2,6 +2,7 @@
 
 #include "core/rom/native_file_name.h"
 #include "core/rom/safe_file.h"
+#include "core/untraced.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -78,30 +79,41 @@ std::optional<QString> TileSheet::loadFromBytes(const QByteArray& bytes, const Q
     return std::nullopt;
 }
 
+namespace {
+
+TARNWICK_UNTRACED void copyWholeTile(const QImage& sheet, int left, int top, QImage& tile) {
+    for (int y = 0; y < TileSheet::kTileSize; ++y)
+        std::memcpy(tile.scanLine(y),
+                    reinterpret_cast<const QRgb*>(sheet.constScanLine(top + y)) + left,
+                    TileSheet::kTileSize * sizeof(QRgb));
+}
+
+// Part of the tile may still lie on a small sheet; the rest gets one plain colour.
+TARNWICK_UNTRACED void copyPartOfTile(const QImage& sheet, int left, int top, QImage& tile) {
+    for (int y = 0; y < TileSheet::kTileSize; ++y) {
+        auto* target = reinterpret_cast<QRgb*>(tile.scanLine(y));
+        for (int x = 0; x < TileSheet::kTileSize; ++x) {
+            const int sx = left + x;
+            const int sy = top + y;
+            target[x] = (sx < sheet.width() && sy < sheet.height()) ? sheet.pixel(sx, sy)
+                                                                    : TileSheet::kMissingTileColour;
+        }
+    }
+}
+
+} // namespace
+
 void TileSheet::copyTile(int n, QImage& tile) const {
     if (tile.size() != QSize(kTileSize, kTileSize) || tile.format() != QImage::Format_RGB32)
         tile = QImage(kTileSize, kTileSize, QImage::Format_RGB32);
     const int left = kTileSize * (n % kTilesPerRow);
     const int top = kTileSize * (n / kTilesPerRow);
-    const bool inside =
-        n >= 0 && left + kTileSize <= picture_.width() && top + kTileSize <= picture_.height();
-    for (int y = 0; y < kTileSize; ++y) {
-        auto* target = reinterpret_cast<QRgb*>(tile.scanLine(y));
-        if (inside) {
-            std::memcpy(target,
-                        reinterpret_cast<const QRgb*>(picture_.constScanLine(top + y)) + left,
-                        kTileSize * sizeof(QRgb));
-            continue;
-        }
-        // Part of the tile may still lie on a small sheet; the rest gets one plain colour.
-        for (int x = 0; x < kTileSize; ++x) {
-            const int sx = left + x;
-            const int sy = top + y;
-            target[x] = (n >= 0 && sx < picture_.width() && sy < picture_.height())
-                            ? picture_.pixel(sx, sy)
-                            : kMissingTileColour;
-        }
-    }
+    if (n >= 0 && left + kTileSize <= picture_.width() && top + kTileSize <= picture_.height())
+        copyWholeTile(picture_, left, top, tile);
+    else if (n >= 0)
+        copyPartOfTile(picture_, left, top, tile);
+    else
+        tile.fill(kMissingTileColour);
 }
 
 namespace {

@@ -45,6 +45,23 @@ QRect cellsInView(const QRect& cells, int cellPixels, double scale) {
     return QRect(left, top, right - left, bottom - top);
 }
 
+QRect pictureAreaOf(const QRect& exposed, double scale, QSize pictureSize) {
+    if (exposed.isEmpty())
+        return {};
+    if (scale == 1.0)
+        return exposed.intersected(QRect(QPoint(), pictureSize));
+    // One more picture pixel on each side for the rounding.
+    const int left = std::max(0, static_cast<int>(std::floor(exposed.left() / scale)) - 1);
+    const int top = std::max(0, static_cast<int>(std::floor(exposed.top() / scale)) - 1);
+    const int right = std::min(pictureSize.width(),
+                               static_cast<int>(std::ceil((exposed.right() + 1) / scale)) + 1);
+    const int bottom = std::min(pictureSize.height(),
+                                static_cast<int>(std::ceil((exposed.bottom() + 1) / scale)) + 1);
+    if (right <= left || bottom <= top)
+        return {};
+    return QRect(left, top, right - left, bottom - top);
+}
+
 void drawScaledPicture(QPainter& painter, const QImage& picture, const QRect& exposed,
                        double scale) {
     if (picture.isNull() || exposed.isEmpty())
@@ -55,19 +72,15 @@ void drawScaledPicture(QPainter& painter, const QImage& picture, const QRect& ex
     }
     // The picture pixels that cover the exposed view pixels, drawn scaled by the painter and
     // cut to the exposed part.
-    const int left = std::max(0, static_cast<int>(std::floor(exposed.left() / scale)) - 1);
-    const int top = std::max(0, static_cast<int>(std::floor(exposed.top() / scale)) - 1);
-    const int right =
-        std::min(picture.width(), static_cast<int>(std::ceil((exposed.right() + 1) / scale)) + 1);
-    const int bottom =
-        std::min(picture.height(), static_cast<int>(std::ceil((exposed.bottom() + 1) / scale)) + 1);
-    if (right <= left || bottom <= top)
+    const QRect area = pictureAreaOf(exposed, scale, picture.size());
+    if (area.isEmpty())
         return;
     painter.save();
     painter.setClipRect(exposed);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRectF source(left, top, right - left, bottom - top);
-    const QRectF target(left * scale, top * scale, source.width() * scale, source.height() * scale);
+    const QRectF source(area);
+    const QRectF target(area.left() * scale, area.top() * scale, source.width() * scale,
+                        source.height() * scale);
     painter.drawImage(target, picture, source);
     painter.restore();
 }

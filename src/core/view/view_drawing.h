@@ -19,6 +19,8 @@ int viewLength(int picture, double scale);
 QSize viewSize(QSize picture, double scale);
 // The view rectangle that shows a rectangle of cells of `cellPixels` picture pixels each.
 QRect cellsInView(const QRect& cells, int cellPixels, double scale);
+// The picture pixels (of a picture of `pictureSize`) that cover `exposed` view pixels at `scale`.
+QRect pictureAreaOf(const QRect& exposed, double scale, QSize pictureSize);
 // The part of the picture seen in `exposed` (view pixels), without smoothing.
 void drawScaledPicture(QPainter& painter, const QImage& picture, const QRect& exposed,
                        double scale);
