@@ -10,6 +10,7 @@
 // person offset; int32 encounter table address; uint32 ROM size (taken modulo 96 KiB + 1); uint8
 // action count; per action a uint8 kind and int16 x and y; the rest is repeated to fill the ROM
 // image.
+#include "core/pictures/map_picture.h"
 #include "core/rom/patches.h"
 #include "core/workbench/workbench.h"
 #include "fuzz_input.h"
@@ -50,7 +51,7 @@ struct Range {
     bool holds(std::int64_t offset) const { return offset >= begin && offset < end; }
 };
 
-constexpr int kActionKinds = 26;
+constexpr int kActionKinds = 27;
 
 enum Action {
     PalettePress,
@@ -79,6 +80,7 @@ enum Action {
     SlotLevel,
     SlotSpecies,
     Randomize,
+    ViewArea,
 };
 
 // Whether an action may change what a save writes.
@@ -184,6 +186,10 @@ void act(Workbench& editor, int action, int x, int y) {
     case Randomize:
         editor.document().randomizeEncounters(
             {x & 0xFF, (x >> 8) & 0xFF, y & 0xFF, (y >> 8) & 0xFF});
+        break;
+    case ViewArea:
+        // What a view shows: an area at (x, y), as wide and high as the low bits of each say.
+        editor.pictures().mapPictureArea(QRect(x, y, (x & 0x3FF) + 1, (y & 0x3FF) + 1));
         break;
     }
 }
@@ -297,9 +303,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FUZZ_CHECK(editor.session().loadRomFile(romPath), prompter.lastText());
     const bool chosen = editor.session().chooseMap(kMapName);
     FUZZ_CHECK(chosen || !prompter.shown.isEmpty(), QStringLiteral("a refusal says why"));
-    FUZZ_CHECK(!chosen || editor.pictures().mapPicture().isNull() ||
-                   editor.pictures().mapPicture().size() == QSize(width * 64, height * 64),
-               QString::number(editor.pictures().mapPicture().width()));
+    const QSize pictureSize = editor.pictures().mapPictureSize();
+    FUZZ_CHECK(!chosen || pictureSize.isEmpty() || pictureSize == QSize(width * 64, height * 64),
+               QString::number(pictureSize.width()));
 
     const GameLayout& places = goldSilverLayout();
     QList<Range> writable = {{places.freeMarts.offset, places.freeMarts.offset + kPatchLength}};
@@ -323,6 +329,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         addEventRanges(editor, writable);
         FUZZ_CHECK(editor.session().rom().size() == romSize,
                    QString::number(editor.session().rom().size()));
+    }
+    // The map picture, drawn where it was looked at and then whole, is the picture of its cells.
+    if (chosen && editor.pictures().mapTakesInput() && editor.document().map().cellCount() <= 256) {
+        const CurrentMap& map = editor.document().map();
+        const MapPictures& pictures = editor.pictures();
+        QImage expected(pictures.mapPictureSize(), QImage::Format_RGB32);
+        for (int index = 0; index < map.cellCount(); ++index)
+            drawBlockSquare(expected, index % map.width * kBlockPixels,
+                            index / map.width * kBlockPixels,
+                            pictures.blockImages().image(
+                                map.tileset, editor.document().cellGrid().cell(index) - 1),
+                            pictures.grid());
+        FUZZ_CHECK(pictures.mapPicture() == expected, QStringLiteral("the map picture"));
     }
     // A chosen map always lies inside the image, so the save can only fail on the disk.
     FUZZ_CHECK(editor.session().saveRom(), prompter.lastText());

@@ -1,4 +1,5 @@
 #include "core/pictures/event_picture.h"
+#include "core/pictures/map_picture.h"
 #include "core/rom/event_tables.h"
 #include "rom_fixture.h"
 
@@ -169,8 +170,15 @@ TEST(EventRebuild, WritesTheStatedLayout) {
 }
 
 TEST(EventPicture, IconsLieOverTheMapInDrawingOrderAndLetItShowThrough) {
-    QImage map(128, 64, QImage::Format_RGB32);
-    map.fill(qRgb(10, 200, 30));
+    // A map of 3 × 1 cells: two show one plain block, the third a block past the tileset's slots.
+    auto look = std::make_shared<EventPicture::MapLook>();
+    look->width = 3;
+    look->height = 1;
+    look->cells.setCell(0, 1);
+    look->cells.setCell(1, 1);
+    look->cells.setCell(2, 200);
+    look->blocks[0] = QImage(64, 64, QImage::Format_RGB32);
+    look->blocks[0].fill(qRgb(10, 200, 30));
     // A warp and a person on the cell x 1, y 0; a person off the picture (y 254).
     QByteArray bytes(0x100, '\0');
     bytes.replace(0x10, 5, hexBytes("0001000000"));
@@ -185,8 +193,9 @@ TEST(EventPicture, IconsLieOverTheMapInDrawingOrderAndLetItShowThrough) {
     EventTables tables;
     tables.load(rom, {1, 0x10, 0, 0, 2, 0x20});
     EventPicture picture;
-    picture.update(map, tables);
-    ASSERT_EQ(picture.picture().size(), map.size());
+    picture.update(look, tables);
+    EXPECT_EQ(picture.size(), QSize(192, 64));
+    ASSERT_EQ(picture.picture().size(), QSize(192, 64));
 
     const QRgb person = picture.icon(EventKind::Person).pixel(2, 2);
     const auto blend = [](int icon, int under) { return (icon * 150 + under * 105 + 127) / 255; };
@@ -197,6 +206,7 @@ TEST(EventPicture, IconsLieOverTheMapInDrawingOrderAndLetItShowThrough) {
              blend(qBlue(person), blend(qBlue(picture.icon(EventKind::Warp).pixel(2, 2)), 30))));
     EXPECT_EQ(picture.picture().pixel(2, 2), qRgb(10, 200, 30));
     EXPECT_EQ(picture.picture().pixel(127, 63), qRgb(10, 200, 30));
+    EXPECT_EQ(picture.picture().pixel(150, 10), kEmptySquareColour);
     EXPECT_NE(picture.icon(EventKind::Warp), picture.icon(EventKind::Signpost));
     EXPECT_EQ(picture.icon(EventKind::Signpost).size(), QSize(32, 32));
 }

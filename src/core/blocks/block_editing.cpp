@@ -81,7 +81,7 @@ bool BlockEditing::save() {
     rom.write(editor_.tiles().data(), BlockEditor::kTilesPerBlock);
     MapPictures& pictures = session_.pictures();
     if (BlockImageCache::validTileset(editor_.tileset()))
-        pictures.setBlockImage(editor_.tileset(), editor_.blockIndex(), picture());
+        pictures.blockImages().setImage(editor_.tileset(), editor_.blockIndex(), picture());
     // The file takes the image as it is: cells, events and encounters wait for "Save Rom".
     if (!session_.writeImageToFile())
         return false;

@@ -1,6 +1,7 @@
 #include "core/pictures/event_picture.h"
 
 #include "core/pictures/gradient.h"
+#include "core/pictures/map_picture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,10 +55,12 @@ EventPicture::EventPicture()
              makeIcon(QColor(255, 0, 0), QColor(255, 165, 0), kLetterS),
              makeIcon(QColor(154, 205, 50), QColor(0, 255, 255), kLetterP)} {}
 
-void EventPicture::update(const QImage& mapPicture, const EventTables& tables) {
-    picture_ = mapPicture;
+void EventPicture::update(std::shared_ptr<const MapLook> look, const EventTables& tables) {
+    look_ = std::move(look);
     iconsToDraw_.clear();
-    if (picture_.isNull())
+    picture_ = QImage();
+    size_ = look_ ? QSize(look_->width * kBlockPixels, look_->height * kBlockPixels) : QSize();
+    if (size_.isEmpty())
         return;
     for (const EventKind kind : EventTables::kKinds)
         for (int number = 1; number <= tables.count(kind); ++number) {
@@ -68,18 +71,27 @@ void EventPicture::update(const QImage& mapPicture, const EventTables& tables) {
 }
 
 void EventPicture::release() {
-    picture_ = QImage();
+    look_.reset();
     iconsToDraw_.clear();
+    picture_ = QImage();
+    size_ = QSize();
 }
 
 const QImage& EventPicture::picture() const {
-    if (!iconsToDraw_.empty() && !picture_.isDetached()) {
-        // The map picture's pixels, copied into memory of the picture's own.
-        QImage own = buffer_.picture(picture_.size());
-        if (!own.isNull() && own.sizeInBytes() == picture_.sizeInBytes()) {
-            std::memcpy(own.bits(), picture_.constBits(), static_cast<size_t>(own.sizeInBytes()));
-            picture_ = own;
-        }
+    if (look_) {
+        const std::shared_ptr<const MapLook> look = std::move(look_);
+        look_.reset();
+        picture_ = buffer_.picture(size_);
+        for (int row = 0; row < look->height; ++row)
+            for (int column = 0; column < look->width; ++column) {
+                const int slot = look->cells.cell(row * look->width + column) - 1;
+                // A cell past the tileset's slots, or on an empty one, shows the plain colour.
+                const bool held = slot >= 0 && slot < BlockImageCache::kSlotCount &&
+                                  !look->blocks[static_cast<size_t>(slot)].isNull();
+                const QImage* block = held ? &look->blocks[static_cast<size_t>(slot)] : nullptr;
+                drawBlockSquare(picture_, column * kBlockPixels, row * kBlockPixels, block,
+                                look->grid);
+            }
     }
     for (const PlacedIcon& placed : iconsToDraw_)
         drawIcon(placed.left, placed.top, icon(placed.kind));

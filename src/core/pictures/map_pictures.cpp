@@ -19,7 +19,6 @@ MapPictures::MapPictures(const MapDocument& document, RomImage& rom, StatusLine&
         // The event picture is made anew from this map's picture right after; until then it
         // need not keep the last map's pixels, which would cost a copy of the whole picture.
         eventPicture_.release();
-        eventsWaiting_ = false;
         updateMap();
     });
     connect(&document_, &MapDocument::cellsEdited, this, &MapPictures::drawCells);
@@ -46,7 +45,7 @@ void MapPictures::clear() {
     mapPicture_ = QImage();
     waitingCells_.clear();
     waitingCount_ = 0;
-    eventsWaiting_ = false;
+    eventPicture_.release();
     paletteSize_ = QSize();
     mapTakesInput_ = false;
     blocks_.releaseAllExcept(0);
@@ -72,17 +71,11 @@ void MapPictures::setSurroundings(MapSurroundings surroundings) {
 }
 
 void MapPictures::setGrid(bool on) {
-    settleEventPicture();
     grid_ = on;
     if (mapTakesInput_) {
         updateMap();
         updateBlockPalette();
     }
-}
-
-void MapPictures::setBlockImage(int tileset, int slot, QImage image) {
-    settleEventPicture();
-    blocks_.setImage(tileset, slot, std::move(image));
 }
 
 void MapPictures::updateBlockPalette() {
@@ -103,11 +96,9 @@ void MapPictures::updateMap() {
     const CurrentMap& map = document_.map();
     if (!document_.hasMap())
         return;
-    settleEventPicture();
     const QSize size(map.width * kBlockPixels, map.height * kBlockPixels);
-    // Every square is drawn before it is shown, so a new picture needs no fill first, and one
-    // still shared with the event picture is made anew rather than copied. It lies in the last
-    // picture's memory where that is large enough.
+    // Every square is drawn before it is shown, so a new picture needs no fill first. It lies in
+    // the last picture's memory where that is large enough.
     if (mapPicture_.size() != size || !mapPicture_.isDetached()) {
         mapPicture_ = QImage();
         mapPicture_ = mapBuffer_.picture(size);
@@ -120,8 +111,7 @@ void MapPictures::updateMap() {
 
 const QImage& MapPictures::mapPicture() const {
     if (waitingCount_ > 0)
-        drawWaitingCells(QRect(0, 0, document_.map().width, document_.map().height),
-                         document_.cellGrid());
+        drawWaitingCells(QRect(0, 0, document_.map().width, document_.map().height));
     return mapPicture_;
 }
 
@@ -132,12 +122,13 @@ const QImage& MapPictures::mapPictureArea(const QRect& area) const {
                            std::max(area.top(), 0) / kBlockPixels);
         const QPoint last(std::max(area.right(), 0) / kBlockPixels,
                           std::max(area.bottom(), 0) / kBlockPixels);
-        drawWaitingCells(QRect(first, last), document_.cellGrid());
+        drawWaitingCells(QRect(first, last));
     }
     return mapPicture_;
 }
 
-void MapPictures::drawWaitingCells(const QRect& cells, const MapGrid& grid) const {
+void MapPictures::drawWaitingCells(const QRect& cells) const {
+    const MapGrid& grid = document_.cellGrid();
     const CurrentMap& map = document_.map();
     const QRect within = cells.intersected(QRect(0, 0, map.width, map.height));
     if (within.isEmpty() || mapPicture_.isNull())
@@ -155,7 +146,6 @@ void MapPictures::drawWaitingCells(const QRect& cells, const MapGrid& grid) cons
 }
 
 void MapPictures::drawCell(int index) {
-    settleEventPicture();
     const CurrentMap& map = document_.map();
     const int x = (index % map.width) * kBlockPixels;
     const int y = (index / map.width) * kBlockPixels;
@@ -175,31 +165,21 @@ void MapPictures::drawCells(const QList<int>& indices) {
 }
 
 void MapPictures::updateEvents() {
-    if (waitingCount_ > 0) {
-        // Taken when first asked for, or before the map picture next changes: its cells still
-        // to be drawn are then drawn as they are now.
-        eventPicture_.release();
-        eventsWaiting_ = true;
-        eventCells_ = document_.cellGrid();
-    } else {
-        eventsWaiting_ = false;
-        eventPicture_.update(mapPicture_, document_.eventTables());
-    }
-    Q_EMIT eventPictureChanged();
-}
-
-void MapPictures::settleEventPicture() const {
-    if (!eventsWaiting_)
-        return;
-    eventsWaiting_ = false;
+    // The map as it looks now, kept for the event picture (the cells and a share of each block
+    // image), which is drawn from it when first asked for.
     const CurrentMap& map = document_.map();
-    drawWaitingCells(QRect(0, 0, map.width, map.height), eventCells_);
-    eventPicture_.update(mapPicture_, document_.eventTables());
-}
-
-const QImage& MapPictures::eventPicture() const {
-    settleEventPicture();
-    return eventPicture_.picture();
+    auto look = std::make_shared<EventPicture::MapLook>();
+    if (document_.hasMap() && !mapPicture_.isNull()) {
+        look->width = map.width;
+        look->height = map.height;
+        look->cells = document_.cellGrid();
+        for (int slot = 0; slot < BlockImageCache::kSlotCount; ++slot)
+            if (const QImage* block = blocks_.image(map.tileset, slot))
+                look->blocks[static_cast<size_t>(slot)] = *block;
+        look->grid = grid_;
+    }
+    eventPicture_.update(std::move(look), document_.eventTables());
+    Q_EMIT eventPictureChanged();
 }
 
 int MapPictures::releaseBlockImages() {

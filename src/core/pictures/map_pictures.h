@@ -6,7 +6,6 @@
 #include "core/pictures/large_picture.h"
 #include "core/pictures/map_surroundings.h"
 #include "core/pictures/tile_sheet.h"
-#include "core/rom/map_grid.h"
 
 #include <QImage>
 #include <QObject>
@@ -53,20 +52,15 @@ public:
     // The palette shows block count rows of it, once a tileset has been built.
     QSize paletteSize() const { return paletteSize_; }
     bool mapTakesInput() const { return mapTakesInput_; }
-    const QImage& eventPicture() const;
+    const QImage& eventPicture() const { return eventPicture_.picture(); }
     // Its size, without drawing it.
-    QSize eventPictureSize() const {
-        return eventsWaiting_ ? mapPicture_.size() : eventPicture_.size();
-    }
+    QSize eventPictureSize() const { return eventPicture_.size(); }
     const QImage& eventIcon(EventKind kind) const { return eventPicture_.icon(kind); }
 
     // What lies around the map: its neighbours' edges and its border block (empty when the
     // map has no neighbour, or they are not shown).
     const MapSurroundings& surroundings() const { return surroundings_; }
     void setSurroundings(MapSurroundings surroundings);
-
-    // Replaces a block image (the block editor's new image of a block).
-    void setBlockImage(int tileset, int slot, QImage image);
 
     bool grid() const { return grid_; }
     // Shows the grid or not from now on.
@@ -96,11 +90,8 @@ Q_SIGNALS:
 
 private:
     void loadTileset();
-    // Draws the cells not drawn yet within `cells` (a rectangle of cells), from `grid`.
-    void drawWaitingCells(const QRect& cells, const MapGrid& grid) const;
-    // The event picture waiting for the map picture takes it now, all drawn: before the map
-    // picture changes, so that the event picture shows the map as it was at its update.
-    void settleEventPicture() const;
+    // Draws the cells not drawn yet within `cells` (a rectangle of cells).
+    void drawWaitingCells(const QRect& cells) const;
 
     MapSurroundings surroundings_;
     const MapDocument& document_;
@@ -119,14 +110,7 @@ private:
     QSize paletteSize_;
     bool mapTakesInput_ = false;
     bool grid_ = false;
-    mutable EventPicture eventPicture_;
-    // The event picture was updated while cells of the map picture were still to be drawn: it
-    // takes the map picture when it is first asked for (often never: the Events page is hidden
-    // at start, and is updated anew when it is shown).
-    mutable bool eventsWaiting_ = false;
-    // The cells as they were at that update: the cells still to be drawn are drawn from them
-    // when the event picture takes the map picture.
-    MapGrid eventCells_;
+    EventPicture eventPicture_;
 };
 
 } // namespace tarnwick
