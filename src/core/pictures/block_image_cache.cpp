@@ -1,9 +1,6 @@
 #include "core/pictures/block_image_cache.h"
 
 #include "core/pictures/large_picture.h"
-#include "core/untraced.h"
-
-#include <cstring>
 
 namespace tarnwick {
 
@@ -19,23 +16,12 @@ void BlockImageCache::setImage(int tileset, int slot, QImage image) {
     images_[static_cast<size_t>(tileset - 1)][static_cast<size_t>(slot)] = std::move(image);
 }
 
-namespace {
-
-TARNWICK_UNTRACED void pasteTile(QImage& block, int x, int y, const QImage& tile) {
-    for (int row = 0; row < tile.height(); ++row)
-        std::memcpy(reinterpret_cast<QRgb*>(block.scanLine(y + row)) + x, tile.constScanLine(row),
-                    static_cast<size_t>(tile.width()) * sizeof(QRgb));
-}
-
-} // namespace
-
 void BlockImageCache::build(int tileset, int blockCount, RomImage& rom,
                             std::int32_t blockTableOffset, const TileSheet& sheet,
                             const std::function<void(int)>& progress) {
     Q_ASSERT(validTileset(tileset) && blockCount >= 0 && blockCount < kSlotCount);
     auto& slots = images_[static_cast<size_t>(tileset - 1)];
     rom.setPosition(blockTableOffset);
-    QImage tile;
     std::uint8_t tileNumber = 0; // keeps its value when a read finds no byte
     constexpr int tileSize = TileSheet::kTileSize;
     // The tileset's images share one picture of all slots (2 MiB, in huge pages where the system
@@ -52,10 +38,9 @@ void BlockImageCache::build(int tileset, int blockCount, RomImage& rom,
         for (int r = 0; r < kTilesPerBlockRow; ++r) {
             for (int c = 0; c < kTilesPerBlockRow; ++c) {
                 rom.readByte(tileNumber);
-                sheet.copyTile(
+                sheet.drawTile(
                     tileNumber > kHighestTile && !sheet.holdsTile(tileNumber) ? 0 : tileNumber,
-                    tile);
-                pasteTile(block, tileSize * c, tileSize * r, tile);
+                    block, tileSize * c, tileSize * r);
             }
         }
         slots[static_cast<size_t>(k)] = std::move(block);

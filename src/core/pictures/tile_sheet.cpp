@@ -81,22 +81,31 @@ std::optional<QString> TileSheet::loadFromBytes(const QByteArray& bytes, const Q
 
 namespace {
 
-TARNWICK_UNTRACED void copyWholeTile(const QImage& sheet, int left, int top, QImage& tile) {
-    for (int y = 0; y < TileSheet::kTileSize; ++y)
-        std::memcpy(tile.scanLine(y),
-                    reinterpret_cast<const QRgb*>(sheet.constScanLine(top + y)) + left,
+// Tile rows into a 32-bit picture at (x, y); the tile lies wholly inside it.
+TARNWICK_UNTRACED void copyWholeTile(const QImage& sheet, int left, int top, QImage& target, int x,
+                                     int y) {
+    uchar* pixels = target.bits();
+    const qsizetype bytesPerLine = target.bytesPerLine();
+    for (int row = 0; row < TileSheet::kTileSize; ++row)
+        std::memcpy(reinterpret_cast<QRgb*>(pixels + bytesPerLine * (y + row)) + x,
+                    reinterpret_cast<const QRgb*>(sheet.constScanLine(top + row)) + left,
                     TileSheet::kTileSize * sizeof(QRgb));
 }
 
-// Part of the tile may still lie on a small sheet; the rest gets one plain colour.
-TARNWICK_UNTRACED void copyPartOfTile(const QImage& sheet, int left, int top, QImage& tile) {
-    for (int y = 0; y < TileSheet::kTileSize; ++y) {
-        auto* target = reinterpret_cast<QRgb*>(tile.scanLine(y));
-        for (int x = 0; x < TileSheet::kTileSize; ++x) {
-            const int sx = left + x;
-            const int sy = top + y;
-            target[x] = (sx < sheet.width() && sy < sheet.height()) ? sheet.pixel(sx, sy)
-                                                                    : TileSheet::kMissingTileColour;
+// Part of the tile may still lie on a small sheet; the rest gets one plain colour (all of it
+// for a tile number below 0).
+TARNWICK_UNTRACED void copyPartOfTile(const QImage& sheet, int n, int left, int top, QImage& target,
+                                      int x, int y) {
+    uchar* pixels = target.bits();
+    const qsizetype bytesPerLine = target.bytesPerLine();
+    for (int row = 0; row < TileSheet::kTileSize; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(pixels + bytesPerLine * (y + row)) + x;
+        for (int column = 0; column < TileSheet::kTileSize; ++column) {
+            const int sx = left + column;
+            const int sy = top + row;
+            line[column] = (n >= 0 && sx < sheet.width() && sy < sheet.height())
+                               ? sheet.pixel(sx, sy)
+                               : TileSheet::kMissingTileColour;
         }
     }
 }
@@ -106,14 +115,18 @@ TARNWICK_UNTRACED void copyPartOfTile(const QImage& sheet, int left, int top, QI
 void TileSheet::copyTile(int n, QImage& tile) const {
     if (tile.size() != QSize(kTileSize, kTileSize) || tile.format() != QImage::Format_RGB32)
         tile = QImage(kTileSize, kTileSize, QImage::Format_RGB32);
+    drawTile(n, tile, 0, 0);
+}
+
+void TileSheet::drawTile(int n, QImage& target, int x, int y) const {
+    Q_ASSERT(target.format() == QImage::Format_RGB32 &&
+             target.rect().contains(QRect(x, y, kTileSize, kTileSize)));
     const int left = kTileSize * (n % kTilesPerRow);
     const int top = kTileSize * (n / kTilesPerRow);
     if (n >= 0 && left + kTileSize <= picture_.width() && top + kTileSize <= picture_.height())
-        copyWholeTile(picture_, left, top, tile);
-    else if (n >= 0)
-        copyPartOfTile(picture_, left, top, tile);
+        copyWholeTile(picture_, left, top, target, x, y);
     else
-        tile.fill(kMissingTileColour);
+        copyPartOfTile(picture_, n, left, top, target, x, y);
 }
 
 namespace {

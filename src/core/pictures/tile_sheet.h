@@ -37,6 +37,8 @@ public:
     }
     // Copies tile n into `tile` (made 16 × 16 when it is not).
     void copyTile(int n, QImage& tile) const;
+    // Draws tile n with its top-left corner at (x, y) of a 32-bit picture that holds it whole.
+    void drawTile(int n, QImage& target, int x, int y) const;
 
     const QImage& picture() const { return picture_; }
 
