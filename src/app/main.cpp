@@ -7,6 +7,7 @@
 #include "core/generator/config_generator.h"
 #include "core/rom/native_file_name.h"
 #include "gui/application_windows.h"
+#include "gui/deferred_icon_style.h"
 #include "huge_heap.h"
 #include "startup_probe.h"
 
@@ -149,6 +150,7 @@ int main(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     tarnwick::setApplicationIdentity();
+    tarnwick::deferStyleIcons();
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNWICK_APP_ID));
 
     QSettings settings(QStringLiteral("Tarnwick"), QStringLiteral("Tarnwick"));

@@ -2,6 +2,7 @@
 #include "core/view/mnemonics.h"
 #include "gold_silver_fixture.h"
 #include "gui/application_windows.h"
+#include "gui/deferred_icon_style.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"
 
@@ -300,6 +301,38 @@ private Q_SLOTS:
         QCOMPARE(prompter.shown[1].text,
                  QString("You haven't loaded rom! Please load rom before saving."));
         QVERIFY(prompter.dialogs.isEmpty());
+    }
+
+    // Run last: it changes the application's style.
+    void theMenuBarOverflowIconIsTheStylesOwnReadWhenDrawn() {
+        const QString styleName = QApplication::style()->name();
+        const QImage expected = QApplication::style()
+                                    ->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)
+                                    .pixmap(16, 16)
+                                    .toImage();
+        QVERIFY(!expected.isNull());
+        deferStyleIcons();
+        deferStyleIcons(); // once is enough
+        auto* style = qobject_cast<DeferredIconStyle*>(QApplication::style());
+        QVERIFY(style);
+        QVERIFY(!qobject_cast<DeferredIconStyle*>(style->baseStyle()));
+        QCOMPARE(style->baseStyle()->name(), styleName);
+        for (const auto which :
+             {QStyle::SP_ToolBarHorizontalExtensionButton,
+              QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_MessageBoxWarning}) {
+            const QIcon icon = style->standardIcon(which);
+            QVERIFY(!icon.isNull());
+            QCOMPARE(icon.pixmap(16, 16).toImage(),
+                     style->baseStyle()->standardIcon(which).pixmap(16, 16).toImage());
+        }
+        QCOMPARE(style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)
+                     .pixmap(16, 16)
+                     .toImage(),
+                 expected);
+        // A window made with it has its menus as before.
+        ScriptedPrompter prompter;
+        ApplicationWindows windows(QDir(folder_.path()), &prompter);
+        QVERIFY(windows.mainWindow().menuAction("SaveRom1"));
     }
 };
 

@@ -4,6 +4,9 @@
 #include "core/rom/safe_file.h"
 #include "core/untraced.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -70,8 +73,16 @@ std::optional<QString> TileSheet::loadFromBytes(const QByteArray& bytes, const Q
     if (const auto size = bitmapHeaderSize(bytes);
         size && (size->first > kMaxSide || size->second > kMaxSide))
         return tooLarge(size->first, size->second);
-    QImage loaded;
-    if (!loaded.loadFromData(bytes, "BMP") || loaded.isNull())
+    // Read by the bitmap reader alone: letting Qt guess would load every image format plugin
+    // to ask it first, which costs more than reading the sheet.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    const QImage loaded = reader.read();
+    if (loaded.isNull())
         return QStringLiteral("The tile sheet \"%1\" cannot be read as a bitmap.").arg(path);
     if (loaded.width() > kMaxSide || loaded.height() > kMaxSide)
         return tooLarge(loaded.width(), loaded.height());
