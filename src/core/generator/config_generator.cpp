@@ -326,6 +326,8 @@ std::variant<TilesetData, QString> readTileset(const QByteArray& rom, const Game
     sheet.fill(Qt::white);
     uchar* pixels = sheet.bits();
     const qsizetype bytesPerLine = sheet.bytesPerLine();
+    // Every tile read lies within the expanded bytes, which were filled to the sheet's tiles.
+    const char* tileBytes = tiles.constData();
     for (int tile = 0; tile < sheetTiles; ++tile) {
         // Where the tile's graphics are among the expanded bytes.
         int graphicsTile = tile;
@@ -346,8 +348,8 @@ std::variant<TilesetData, QString> readTileset(const QByteArray& rom, const Game
         const int top = (tile / 16) * 8 * kScale;
         const qsizetype from = qsizetype{graphicsTile} * kTileBytes;
         for (int row = 0; row < 8; ++row) {
-            const auto low = static_cast<std::uint8_t>(tiles[from + 2 * row]);
-            const auto high = static_cast<std::uint8_t>(tiles[from + 2 * row + 1]);
+            const auto low = static_cast<std::uint8_t>(tileBytes[from + 2 * row]);
+            const auto high = static_cast<std::uint8_t>(tileBytes[from + 2 * row + 1]);
             // One row of the tile at the sheet's scale, then copied to each of its pixel rows.
             std::array<QRgb, 8 * kScale> line;
             for (int column = 0; column < 8; ++column) {

@@ -4,6 +4,7 @@
 #include "core/rom/encounter_tables.h"
 #include "core/rom/event_tables.h"
 #include "core/rom/patches.h"
+#include "core/untraced.h"
 
 #include <QSet>
 #include <algorithm>
@@ -43,35 +44,40 @@ QString counted(std::int64_t count, const char* one, const char* many) {
 
 // The clean and the changed bytes compared: where they differ, and which of those ranges the
 // lines have named.
+// The runs of differing bytes among the first `common` bytes of two ROMs.
+TARNWICK_UNTRACED_READS std::vector<Range> differingRuns(const char* a, const char* b,
+                                                         std::int64_t common) {
+    std::vector<Range> runs;
+    // Equal stretches are passed over eight bytes at a time.
+    constexpr std::int64_t kWord = sizeof(std::uint64_t);
+    const auto word = [](const char* bytes) {
+        std::uint64_t value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    };
+    std::int64_t i = 0;
+    while (i < common) {
+        if (i + kWord <= common && word(a + i) == word(b + i)) {
+            i += kWord;
+            continue;
+        }
+        if (a[i] == b[i]) {
+            ++i;
+            continue;
+        }
+        const std::int64_t start = i;
+        while (i < common && a[i] != b[i])
+            ++i;
+        runs.push_back({start, i});
+    }
+    return runs;
+}
+
 class Comparison {
 public:
     Comparison(QByteArrayView clean, QByteArrayView changed)
-        : clean_(clean), changed_(changed), common_(std::min(clean.size(), changed.size())) {
-        const char* a = clean.data();
-        const char* b = changed.data();
-        // Equal stretches are passed over eight bytes at a time.
-        constexpr std::int64_t kWord = sizeof(std::uint64_t);
-        const auto word = [](const char* bytes) {
-            std::uint64_t value;
-            std::memcpy(&value, bytes, sizeof value);
-            return value;
-        };
-        std::int64_t i = 0;
-        while (i < common_) {
-            if (i + kWord <= common_ && word(a + i) == word(b + i)) {
-                i += kWord;
-                continue;
-            }
-            if (a[i] == b[i]) {
-                ++i;
-                continue;
-            }
-            const std::int64_t start = i;
-            while (i < common_ && a[i] != b[i])
-                ++i;
-            runs_.push_back({start, i});
-        }
-    }
+        : clean_(clean), changed_(changed), common_(std::min(clean.size(), changed.size())),
+          runs_(differingRuns(clean.data(), changed.data(), common_)) {}
 
     std::int64_t common() const { return common_; }
     const std::vector<Range>& runs() const { return runs_; }
