@@ -1,9 +1,10 @@
 // A ROM image, a map and tileset record, the map's event table location and its encounter table
 // address through choosing the map, painting, the patches, hovering, dragging and editing events,
-// rebuilding them, editing and randomizing encounters and "Save Rom". Whatever the values, the
-// saved ROM keeps its size and no byte changes outside the map's cells, its event tables, a
-// rebuild's bytes, its encounter tables and the patches' bytes; a save without edits changes
-// nothing.
+// rebuilding them, editing and randomizing encounters, looking at areas of the map picture and
+// "Save Rom". Whatever the values, the saved ROM keeps its size and no byte changes outside the
+// map's cells, its event tables, a rebuild's bytes, its encounter tables and the patches' bytes;
+// a save without edits changes nothing; a map picture of up to 256 cells, drawn where it was
+// looked at and then whole, is the picture of its cells.
 //
 // Input, little-endian: int32 start offset, width, height, tileset number, block count, block
 // table offset; int32 warp count, warp offset, signpost count, signpost offset, person count,
