@@ -627,6 +627,19 @@ TEST(GenerateConfig, FitsTheRomItWasMadeFrom) {
     SyntheticGoldRom rom;
     const auto maps = readRomMaps(rom.bytes(), goldSilverLayout());
     ASSERT_TRUE(std::holds_alternative<RomMaps>(maps));
+    // The check reads the maps without naming them: each lies where the named read has it.
+    const auto unnamed = readRomMaps(rom.bytes(), goldSilverLayout(), RomMapNames::Skip);
+    ASSERT_TRUE(std::holds_alternative<RomMaps>(unnamed));
+    const std::vector<RomMap>& named = std::get<RomMaps>(maps).maps;
+    ASSERT_EQ(std::get<RomMaps>(unnamed).maps.size(), named.size());
+    for (size_t i = 0; i < named.size(); ++i) {
+        const RomMap& map = std::get<RomMaps>(unnamed).maps[i];
+        EXPECT_FALSE(named[i].name.isEmpty());
+        EXPECT_TRUE(map.name.isEmpty() && map.landmark.isEmpty());
+        EXPECT_EQ(map.blocks, named[i].blocks);
+        EXPECT_EQ(map.width * map.height, named[i].width * named[i].height);
+        EXPECT_EQ(map.problem, named[i].problem);
+    }
     struct Case {
         QByteArray mapsIni;
         bool fits;
@@ -642,6 +655,7 @@ TEST(GenerateConfig, FitsTheRomItWasMadeFrom) {
         writeFile(QDir(folder.path()), "Maps.Ini", c.mapsIni);
         Config config{QDir(folder.path())};
         EXPECT_EQ(configurationFitsRom(std::get<RomMaps>(maps), config), c.fits);
+        EXPECT_EQ(configurationFitsRom(std::get<RomMaps>(unnamed), config), c.fits);
     }
 }
 

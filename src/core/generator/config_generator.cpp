@@ -425,7 +425,8 @@ QString homeMap(const QByteArray& rom, const GameLayout& layout, const RomMaps& 
 
 } // namespace
 
-std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom, const GameLayout& layout) {
+std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom, const GameLayout& layout,
+                                           RomMapNames names) {
     const int mapBank = layout.groupTable.bank;
     const int groupTable = layout.groupTable.address;
     const std::int64_t table = layout.groupTable.offset();
@@ -482,7 +483,8 @@ std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom, const GameLayo
             }
             map.tileset = *byteAt(rom, entry + 1);
             map.environment = *byteAt(rom, entry + 2) & 7;
-            map.landmark = landmarkName(rom, layout, *byteAt(rom, entry + 5));
+            if (names == RomMapNames::Read)
+                map.landmark = landmarkName(rom, layout, *byteAt(rom, entry + 5));
             map.music = *byteAt(rom, entry + 6);
             if (map.tileset >= layout.tilesetCount)
                 map.problem = QStringLiteral("its tileset id %1 is not one of the game's 0 to %2")
@@ -493,7 +495,8 @@ std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom, const GameLayo
             result.maps.push_back(map);
         }
     }
-    nameMaps(result.maps);
+    if (names == RomMapNames::Read)
+        nameMaps(result.maps);
     return result;
 }
 

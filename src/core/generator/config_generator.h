@@ -89,9 +89,14 @@ QString mapRole(const RomMap& map);
 // every name is unique (letter case aside).
 void nameMaps(std::vector<RomMap>& maps);
 
+// Whether reading the maps also names them (by landmark and role); a caller that looks only at
+// where the maps lie skips the landmarks' text, and the maps' names and landmarks stay empty.
+enum class RomMapNames { Read, Skip };
+
 // Reads the map groups, the maps and their events from the tables of a game with `layout`. A
 // table that cannot be read at all gives a text saying which and why.
-std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom, const GameLayout& layout);
+std::variant<RomMaps, QString> readRomMaps(const QByteArray& rom, const GameLayout& layout,
+                                           RomMapNames names = RomMapNames::Read);
 
 // Steps reported while generating: how far (0 to 100) and a line saying what was done.
 using GeneratorProgress = std::function<void(int percent, const QString& line)>;

@@ -99,7 +99,9 @@ void RomSession::adoptDataFolder(const QString& romPath, bool followRemembered) 
     const auto identity = gamerom::identify(rom_.bytes());
     if (!std::holds_alternative<gamerom::Identity>(identity))
         return;
-    const auto maps = readRomMaps(rom_.bytes(), std::get<gamerom::Identity>(identity).layout());
+    // Only where the maps' cells lie is compared, so the maps are not named.
+    const auto maps = readRomMaps(rom_.bytes(), std::get<gamerom::Identity>(identity).layout(),
+                                  RomMapNames::Skip);
     if (!std::holds_alternative<RomMaps>(maps) ||
         configurationFitsRom(std::get<RomMaps>(maps), config_))
         return;
