@@ -8,7 +8,6 @@
 #include "core/rom/native_file_name.h"
 #include "gui/application_windows.h"
 #include "gui/deferred_icon_style.h"
-#include "gui/session_bus.h"
 #include "huge_heap.h"
 #include "startup_probe.h"
 
@@ -152,7 +151,6 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     tarnwick::setApplicationIdentity();
     tarnwick::deferStyleIcons();
-    tarnwick::keepMenusInWindowWithoutSessionBus();
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNWICK_APP_ID));
 
     QSettings settings(QStringLiteral("Tarnwick"), QStringLiteral("Tarnwick"));

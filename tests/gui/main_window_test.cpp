@@ -3,7 +3,6 @@
 #include "gold_silver_fixture.h"
 #include "gui/application_windows.h"
 #include "gui/deferred_icon_style.h"
-#include "gui/session_bus.h"
 #include "rom_fixture.h"
 #include "scripted_prompter.h"
 
@@ -302,46 +301,6 @@ private Q_SLOTS:
         QCOMPARE(prompter.shown[1].text,
                  QString("You haven't loaded rom! Please load rom before saving."));
         QVERIFY(prompter.dialogs.isEmpty());
-    }
-
-    // The menus stay in the window where no session bus is announced; where one is, the desktop
-    // may still take them into a menu bar of its own.
-    void theMenusStayInTheWindowWithoutASessionBus() {
-        QTemporaryDir runtime;
-        QVERIFY(runtime.isValid());
-        QProcessEnvironment environment;
-        environment.insert("XDG_RUNTIME_DIR", runtime.path());
-        QVERIFY(!sessionBusAnnounced(QProcessEnvironment()));
-        QVERIFY(!sessionBusAnnounced(environment));
-        QProcessEnvironment withAddress = environment;
-        withAddress.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus");
-        QVERIFY(sessionBusAnnounced(withAddress));
-        QProcessEnvironment emptyAddress = environment;
-        emptyAddress.insert("DBUS_SESSION_BUS_ADDRESS", "");
-        QVERIFY(!sessionBusAnnounced(emptyAddress));
-
-        const bool before = QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar);
-        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, false);
-        keepMenusInWindowWithoutSessionBus(withAddress);
-        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
-        // The socket in the runtime folder announces the bus as well as an address does.
-        QFile socket(QDir(runtime.path()).filePath("bus"));
-        QVERIFY(socket.open(QIODevice::WriteOnly));
-        socket.close();
-        QVERIFY(sessionBusAnnounced(environment));
-        keepMenusInWindowWithoutSessionBus(environment);
-        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
-        QVERIFY(socket.remove());
-        keepMenusInWindowWithoutSessionBus(environment);
-        QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
-
-        // A window made then has its whole menu bar in the window.
-        ScriptedPrompter prompter;
-        ApplicationWindows windows(QDir(folder_.path()), &prompter);
-        QVERIFY(!windows.mainWindow().menuBar()->isNativeMenuBar());
-        QVERIFY(windows.mainWindow().menuAction("SaveRom1"));
-        QCOMPARE(windows.mainWindow().menuBar()->actions().first()->text(), QString("&File"));
-        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, before);
     }
 
     // Run last: it changes the application's style.
