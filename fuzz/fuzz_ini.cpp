@@ -1,10 +1,12 @@
-// INI text through every configuration reader (the connections laid out into groups and
-// checked too), then a write, an erase and their read-backs.
+// INI text through every configuration reader: the catalogue, each map's records, the flags,
+// the connections laid out into groups and checked, and what a changed ROM changes wherever the
+// records point. (Writes and erases have a target of their own, fuzz_ini_write.)
 //
 // The files are held in memory, so a run spends its time in the readers rather than in system
-// calls. Input: the first byte chooses the written key (its low three bits) and which files the
-// text is (the next three: 0 and 7 all six, 1 to 6 that one, the others a small catalogue of
-// three connected maps); the second byte chooses the written value; the rest is the text.
+// calls. Input: bits 3 to 5 of the first byte choose which files the text is (0 and 7 all six,
+// 1 to 6 that one, the others a small catalogue of three connected maps); the second byte is
+// not read (fuzz_ini_write takes its key and value from the first two bytes, so that the two
+// targets share their seeds); the rest is the text.
 #include "core/config/config.h"
 #include "core/patch/rom_changes.h"
 #include "core/world/world_layout.h"
@@ -50,22 +52,6 @@ void putFiles(int chosen, const QByteArray& text) {
         storage->files.insert(kFolder.filePath(kFileNames[i]),
                               theText ? text : QByteArray(kCatalogue[i]));
     }
-}
-
-// Every section with every key and value as the readers see them.
-using Contents = QList<std::pair<QString, QList<std::pair<QString, QString>>>>;
-
-Contents contentsOf(const IniFile& ini) {
-    Contents contents;
-    // The first sections are enough to see a write go astray, and keep runs quick.
-    for (const QString& section : ini.sectionNames().mid(0, 12)) {
-        const IniSection entries = ini.readSection(section);
-        QList<std::pair<QString, QString>> values;
-        for (const QString& key : entries.keyNames())
-            values.append({key, entries.readString(key)});
-        contents.append({section, values});
-    }
-    return contents;
 }
 
 void readEverything(const Config& config) {
@@ -121,10 +107,6 @@ void readEverything(const Config& config) {
                changes.summary);
 }
 
-QString nameOf(std::uint8_t byte, const char* prefix) {
-    return QString::fromLatin1(prefix) + QString::number(byte % 8);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -135,50 +117,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     const auto first = input.take<std::uint8_t>();
-    const QString key = nameOf(first, "Key");
-    const QString value = nameOf(input.take<std::uint8_t>(), "value ");
+    input.take<std::uint8_t>();
     putFiles(first / 8 % 8, input.rest());
-    Config config(kFolder, storage);
+    const Config config(kFolder, storage);
     readEverything(config);
-
-    // A write changes exactly its own key (adding the section when it is new) and reads back.
-    IniFile& ini = config.mapsIni();
-    const Contents before = contentsOf(ini);
-    const QString section = before.isEmpty() ? QStringLiteral("Fuzz") : before.first().first;
-    if (!ini.writeString(section, key, value)) {
-        // Only a name holding a lone CR may be refused: it could not be written back as a name.
-        FUZZ_CHECK(section.contains(u'\r'), ini.errorString());
-        return 0;
-    }
-    FUZZ_CHECK(ini.readString(section, key) == value, ini.readString(section, key));
-    const Contents after = contentsOf(ini);
-    FUZZ_CHECK(after.size() == before.size() + (before.isEmpty() ? 1 : 0),
-               QString::number(after.size()));
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        FUZZ_CHECK(after[i].first == before[i].first, after[i].first);
-        QList<std::pair<QString, QString>> expected = before[i].second;
-        if (i == 0) {
-            bool replaced = false;
-            for (auto& entry : expected) {
-                if (QString::compare(entry.first, key, Qt::CaseInsensitive) == 0) {
-                    entry.second = value;
-                    replaced = true;
-                }
-            }
-            // A new key is added at the end of the section's entries, unless the key-name list
-            // was already full.
-            if (!replaced && after[i].second.size() > expected.size())
-                expected.append({key, value});
-        }
-        FUZZ_CHECK(after[i].second == expected, after[i].first);
-    }
-
-    // Erasing a section removes it and nothing else.
-    if (!ini.eraseSection(section))
-        broken("an erase is stored", ini.errorString());
-    FUZZ_CHECK(ini.readSection(section).keyNames().isEmpty(), section);
-    const Contents erased = contentsOf(ini);
-    for (const auto& entry : erased)
-        FUZZ_CHECK(QString::compare(entry.first, section, Qt::CaseInsensitive) != 0, entry.first);
     return 0;
 }

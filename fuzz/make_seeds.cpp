@@ -37,37 +37,41 @@ QByteArray crlf(const char* text) {
     return QByteArray(text).replace("\n", "\r\n");
 }
 
+// The two INI targets share their seeds: fuzz_ini reads bits 3 to 5 of the first byte,
+// fuzz_ini_write the low three bits and the second byte.
+void writeIniSeed(const QString& name, const QByteArray& bytes) {
+    writeSeed("ini", name, bytes);
+    writeSeed("ini_write", name, bytes);
+}
+
 void iniSeeds(const QDir& demo) {
     const QByteArray keyAndValue("\x01\x02", 2);
     for (const QString& name : demo.entryList({"*.ini", "*.Ini"}, QDir::Files))
-        writeSeed("ini", "demo-" + name.toLower().remove(QChar(0xE9)),
-                  keyAndValue + readFile(demo.filePath(name)));
+        writeIniSeed("demo-" + name.toLower().remove(QChar(0xE9)),
+                     keyAndValue + readFile(demo.filePath(name)));
     // Each demo file as that file alone, beside the target's own small catalogue: bits 3 to 5
     // of the first byte name the file (1 Main.Ini to 6 HideShow.ini).
     const char* const files[] = {"Main.Ini",   "Maps.Ini",    "Tilesets.ini", "Pok\xC3\xA9mons.ini",
                                  "Events.ini", "HideShow.ini"};
     for (int i = 0; i < 6; ++i) {
         const QString name = QString::fromUtf8(files[i]);
-        writeSeed("ini", "alone-" + name.toLower().remove(QChar(0xE9)),
-                  QByteArray(1, static_cast<char>((i + 1) << 3 | 1)) + keyAndValue.mid(1) +
-                      readFile(demo.filePath(name)));
+        writeIniSeed("alone-" + name.toLower().remove(QChar(0xE9)),
+                     QByteArray(1, static_cast<char>((i + 1) << 3 | 1)) + keyAndValue.mid(1) +
+                         readFile(demo.filePath(name)));
     }
-    writeSeed("ini", "maps",
-              keyAndValue + crlf("[Town]\nStart Offset=$1000\nX Size=20\n"
-                                 "Y Size=18\nTileset=1\nComment=Town|the town\n"
-                                 "[house]\nstart offset=8192\nx size=0x4\n"));
-    writeSeed("ini", "categories",
-              keyAndValue + crlf("[Towns]\n1=Town\n2=house\n4=Far\n"
-                                 "[towns]\n1=Twice\n[Empty]\n"));
-    writeSeed("ini", "odd-lines",
-              keyAndValue + QByteArray("  [ Spaced ]  \nkey = value \r\nno equals\n"
-                                       "a=b\rc\n[Nul\0here]\nx=\0\n=empty key\n[Open\nlast=1",
-                                       84));
-    writeSeed("ini", "utf8",
-              keyAndValue + QByteArray("\xEF\xBB\xBF[Pok\xC3\xA9mon]\r\n1=\xC3\xA9\r\n"));
-    writeSeed("ini", "numbers",
-              keyAndValue + crlf("[N]\n1=-2147483648\n2=$FFFFFFFF\n3=0x7fffffff\n"
-                                 "4=+12\n5= 12\n6=x1F\n7=2147483648\n"));
+    writeIniSeed("maps", keyAndValue + crlf("[Town]\nStart Offset=$1000\nX Size=20\n"
+                                            "Y Size=18\nTileset=1\nComment=Town|the town\n"
+                                            "[house]\nstart offset=8192\nx size=0x4\n"));
+    writeIniSeed("categories", keyAndValue + crlf("[Towns]\n1=Town\n2=house\n4=Far\n"
+                                                  "[towns]\n1=Twice\n[Empty]\n"));
+    writeIniSeed("odd-lines",
+                 keyAndValue + QByteArray("  [ Spaced ]  \nkey = value \r\nno equals\n"
+                                          "a=b\rc\n[Nul\0here]\nx=\0\n=empty key\n[Open\nlast=1",
+                                          84));
+    writeIniSeed("utf8",
+                 keyAndValue + QByteArray("\xEF\xBB\xBF[Pok\xC3\xA9mon]\r\n1=\xC3\xA9\r\n"));
+    writeIniSeed("numbers", keyAndValue + crlf("[N]\n1=-2147483648\n2=$FFFFFFFF\n3=0x7fffffff\n"
+                                               "4=+12\n5= 12\n6=x1F\n7=2147483648\n"));
 }
 
 QByteArray bitmap(const QImage& picture) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs one of them, or all in turn, for a bounded time:
-#     scripts/fuzz.sh TARGET [SECONDS]      TARGET: ini, tile_sheet, rom_edit, clipboard, map_file,
-#                                           generator, file_name, journal, cell_block, bps, ips
+#     scripts/fuzz.sh TARGET [SECONDS]      TARGET: ini, ini_write, tile_sheet, rom_edit, clipboard,
+#                                           map_file, generator, file_name, journal, cell_block, bps, ips
 #                                           or all
 # New inputs go to build-fuzz/corpus/TARGET; the repository's seeds (fuzz/corpus) and earlier
 # crash inputs (fuzz/regressions) are read, never written. A crash leaves its input in
@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(ini tile_sheet rom_edit clipboard map_file generator file_name journal cell_block bps ips)
+targets=(ini ini_write tile_sheet rom_edit clipboard map_file generator file_name journal cell_block bps ips)
 if [[ $# -lt 1 || $# -gt 2 ]]; then
     echo "usage: scripts/fuzz.sh TARGET [SECONDS]   (TARGET: ${targets[*]} or all)" >&2
     exit 2

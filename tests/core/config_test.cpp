@@ -135,6 +135,45 @@ TEST_F(ConfigTest, ReadsTheSampleConfiguration) {
     EXPECT_TRUE(config.grid());
 }
 
+TEST_F(ConfigTest, GroupAndNumberComeFromTheirKeysOrAnOlderFoldersComment) {
+    struct Case {
+        const char* keys;
+        int group;
+        int number;
+    };
+    const Case cases[] = {
+        {"Group=3\nNumber=4\nComment=Gold, group 1, map 2", 3, 4},
+        {"Group=3\nComment=Gold, group 1, map 2", 1, 2},
+        {"Comment=Gold, group 12, map 345", 12, 345},
+        {"Group=3", 0, 0},
+        {"Group=3\nNumber=-1\nComment=starting town", 0, 0},
+        {"Comment=Gold, group 1, map", 0, 0},
+        {"Comment=Gold, group 1, map 2 and more", 0, 0},
+        {"Comment=Gold, group 1234, map 2", 0, 0},
+    };
+    for (const Case& c : cases) {
+        folder.write("Maps.Ini",
+                     crlfLines({"[Town]", "X size=2"}) + tarnwick::testing::crlf(c.keys) + "\r\n");
+        const MapRecord record = Config(folder.dir()).mapRecord("Town");
+        EXPECT_EQ(record.group, c.group) << c.keys;
+        EXPECT_EQ(record.number, c.number) << c.keys;
+        EXPECT_EQ(record.width, 2) << c.keys;
+    }
+}
+
+TEST_F(ConfigTest, FlagDescriptionsAreTheKeysSpelledAsTheFlagsNumber) {
+    folder.write("HideShow.ini",
+                 crlfLines({"[hidden/shown]", " 3 = three ", "3=second three", "07=leading zero",
+                            "255=last", "256=past the last", "-1=negative", "+4=signed",
+                            "5=", "x=letter", "12a=trailing letter", "1 2=inner blank",
+                            "[Hidden/Shown]", "9=second section"}));
+    Config config(folder.dir());
+    QStringList flags = numbers(256);
+    flags[3] = "three";
+    flags[255] = "last";
+    EXPECT_EQ(config.flagDescriptions(), flags);
+}
+
 TEST_F(ConfigTest, CategoryMapsCountEveryKeyButReadOnlyNumbers) {
     folder.write("Main.Ini",
                  crlfLines({"[Gap]", "1=a", "2=b", "4=d", "[Named]", "1=a", "note=x", "[Empty]"}));

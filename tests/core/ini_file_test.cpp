@@ -115,10 +115,18 @@ TEST_F(IniFileTest, ReadsEveryKindOfLineEnd) {
 }
 
 TEST_F(IniFileTest, MatchesSectionsAndKeysIgnoringCase) {
-    const IniFile ini = fileWith("[sample town]\r\nStart Offset=$10\r\n[POK\xC9]\r\nK=1\r\n");
+    const QByteArray longKey = QByteArray("Long").repeated(20);
+    const IniFile ini = fileWith("[sample town]\r\nStart Offset=$10\r\n[POK\xC9]\r\nK=1\r\n"
+                                 "\xC9tat=2\r\n" +
+                                 longKey + "=3\r\n");
     EXPECT_EQ(ini.readInteger("Sample Town", "start offset"), 16);
-    EXPECT_EQ(ini.readInteger("SAMPLE TOWN", "START OFFSET"), 16);
+    EXPECT_EQ(ini.readInteger("SAMPLE TOWN", " \tSTART OFFSET "), 16);
     EXPECT_EQ(ini.readString(QString::fromUtf8("pok\xC3\xA9"), "k"), "1");
+    EXPECT_EQ(ini.readString(QString::fromUtf8("pok\xC3\xA9"), QString::fromUtf8("\xC3\xA9TAT")),
+              "2");
+    EXPECT_EQ(ini.readString(QString::fromUtf8("pok\xC3\xA9"), QString(longKey).toUpper()), "3");
+    EXPECT_EQ(ini.readString(QString::fromUtf8("pok\xC3\xA9"), QString(longKey).toLower() + " "),
+              "3");
     // Names are returned as the file spells them.
     EXPECT_EQ(ini.sectionNames(), QStringList({"sample town", QString::fromUtf8("POK\xC3\x89")}));
     EXPECT_EQ(ini.keyNames("SAMPLE TOWN"), QStringList({"Start Offset"}));

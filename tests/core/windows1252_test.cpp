@@ -4,6 +4,7 @@
 
 using tarnwick::decodeWindows1252;
 using tarnwick::encodeWindows1252;
+using tarnwick::windows1252Length;
 
 namespace {
 
@@ -45,6 +46,21 @@ TEST(Windows1252Test, WritesQuestionMarksForCharactersOutsideTheCodePage) {
     EXPECT_EQ(encodeWindows1252(QString(QChar(0xD800))), QByteArray("?"));
     EXPECT_EQ(encodeWindows1252(QString::fromUtf8("Pok\xC3\xA9mons \xE2\x82\xAC")),
               QByteArray("Pok\xE9mons \x80"));
+}
+
+TEST(Windows1252Test, LengthIsTheEncodedLength) {
+    const QString texts[] = {
+        QString(),
+        QString::fromUtf8("Pok\xC3\xA9mons \xE2\x82\xAC"),
+        QString::fromUtf8("a\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
+                          "b"),
+        QString(QChar(0xD800)),                                 // a lone high surrogate
+        QString(QChar(0xDC00)) + QChar(0xD800),                 // low before high: two characters
+        QString(QChar(0xD800)) + QChar(0xD800) + QChar(0xDC00), // a lone one, then a pair
+        QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0xD800),
+    };
+    for (const QString& text : texts)
+        EXPECT_EQ(windows1252Length(text), encodeWindows1252(text).size()) << text.size();
 }
 
 } // namespace

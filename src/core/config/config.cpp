@@ -86,6 +86,25 @@ std::optional<Config::MapPlace> Config::findMap(const QString& mapName) const {
     return std::nullopt;
 }
 
+namespace {
+
+// The key of a side's connection offset.
+QString offsetKey(Side side) {
+    switch (side) {
+    case Side::North:
+        return QStringLiteral("North Offset");
+    case Side::South:
+        return QStringLiteral("South Offset");
+    case Side::West:
+        return QStringLiteral("West Offset");
+    case Side::East:
+        break;
+    }
+    return QStringLiteral("East Offset");
+}
+
+} // namespace
+
 QString sideName(Side side) {
     switch (side) {
     case Side::North:
@@ -114,15 +133,19 @@ MapRecord Config::mapRecord(const QString& mapName) const {
     for (Side side : kSides) {
         MapConnection& connection = record.connections[static_cast<size_t>(side)];
         connection.map = section.readString(sideName(side));
-        connection.offset = section.readInteger(sideName(side) + QStringLiteral(" Offset"));
+        connection.offset = section.readInteger(offsetKey(side));
     }
-    if (record.group <= 0 || record.number <= 0) {
+    if ((record.group <= 0 || record.number <= 0) &&
+        record.comment.contains(QLatin1String(", group "))) {
         // Folders generated before the two keys were written name them in the comment.
         static const QRegularExpression place(
             QStringLiteral(", group (\\d{1,3}), map (\\d{1,3})$"));
         const QRegularExpressionMatch match = place.match(record.comment);
         record.group = match.hasMatch() ? match.captured(1).toInt() : 0;
         record.number = match.hasMatch() ? match.captured(2).toInt() : 0;
+    } else if (record.group <= 0 || record.number <= 0) {
+        record.group = 0;
+        record.number = 0;
     }
     return record;
 }
@@ -163,13 +186,24 @@ bool Config::setEventLocation(const QString& mapName, const EventLocation& locat
 }
 
 QStringList Config::flagDescriptions() const {
+    // A flag without a description is shown as its number.
+    static const QStringList kNumbers = [] {
+        QStringList numbers;
+        for (int flag = 0; flag < 256; ++flag)
+            numbers.append(QString::number(flag));
+        return numbers;
+    }();
+    QStringList flags = kNumbers;
+    // The section's keys that are a flag's number as written above ("7", not "07"); each key is
+    // there once, as its first entry in the file.
     const IniSection section = hideShow_.readSection(kFlagSection);
-    QStringList flags;
-    flags.reserve(256);
-    for (int flag = 0; flag < 256; ++flag) {
-        const QString number = QString::number(flag);
-        const QString description = section.readString(number);
-        flags.append(description.isEmpty() ? number : description);
+    for (const auto& [key, description] : section.entries()) {
+        if (key.isEmpty() || key.size() > 3 || description.isEmpty() ||
+            !std::all_of(key.begin(), key.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            continue;
+        const int flag = key.toInt();
+        if (flag < 256 && kNumbers[flag] == key)
+            flags[flag] = description;
     }
     return flags;
 }

@@ -2,6 +2,7 @@
 
 #include "core/config/windows1252.h"
 #include "core/rom/safe_file.h"
+#include "core/untraced.h"
 
 #include <QByteArrayView>
 #include <QElapsedTimer>
@@ -10,6 +11,8 @@
 #include <QLockFile>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
+#include <array>
 #include <mutex>
 #include <vector>
 
@@ -49,8 +52,7 @@ QByteArrayView trimBlanks(QByteArrayView text) {
     return text.sliced(begin, end - begin);
 }
 
-// Names are read back without their blanks, so they are stored that way too.
-QString trimBlanks(const QString& text) {
+QStringView trimBlanks(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isBlank(text[begin]))
@@ -58,6 +60,38 @@ QString trimBlanks(const QString& text) {
     while (end > begin && isBlank(text[end - 1]))
         --end;
     return text.sliced(begin, end - begin);
+}
+
+// Names are read back without their blanks, so they are stored that way too. A name without
+// blanks around it is the name itself, not a copy.
+QString trimBlanks(const QString& text) {
+    const QStringView trimmed = trimBlanks(QStringView(text));
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
+// Calls use(folded) with `key` trimmed of blanks and case-folded, as the section index holds its
+// keys. The keys the program reads are plain ASCII: they are folded on the stack rather than
+// into a new string. The keys are the program's own, so a fuzzing build does not trace them.
+template <typename Use> TARNWICK_UNTRACED auto withFoldedKey(const QString& key, Use use) {
+    // Read through plain pointers: the string classes' element access is a call of its own in
+    // a fuzzing build, traced there.
+    const auto* begin = reinterpret_cast<const char16_t*>(key.constData());
+    const char16_t* end = begin + key.size();
+    while (begin < end && (*begin == u' ' || *begin == u'\t'))
+        ++begin;
+    while (end > begin && (end[-1] == u' ' || end[-1] == u'\t'))
+        --end;
+    constexpr std::ptrdiff_t kOnStack = 64;
+    std::array<QChar, kOnStack> folded;
+    bool plain = end - begin <= kOnStack;
+    for (const char16_t* c = begin; plain && c < end; ++c) {
+        plain = *c < 0x80;
+        folded[static_cast<size_t>(c - begin)] =
+            QChar(*c >= u'A' && *c <= u'Z' ? *c + (u'a' - u'A') : *c);
+    }
+    if (plain)
+        return use(QString::fromRawData(folded.data(), end - begin));
+    return use(QStringView(begin, end).toString().toCaseFolded());
 }
 
 bool sameName(const QString& a, const QString& b) {
@@ -265,7 +299,7 @@ public:
         if (seen_.contains(folded))
             return true;
         // Measured as the code page's bytes: one per character whatever the file's encoding.
-        const qsizetype size = encodeWindows1252(name).size() + 1;
+        const qsizetype size = windows1252Length(name) + 1;
         if (used_ + size > IniFile::kMaxNameListBytes)
             return false;
         used_ += size;
@@ -502,8 +536,10 @@ void IniSection::add(const QString& key, QString value) {
 }
 
 QString IniSection::readString(const QString& key, const QString& defaultValue) const {
-    const auto found = index_.constFind(trimBlanks(key).toCaseFolded());
-    return found == index_.constEnd() ? defaultValue : entries_[*found].second;
+    return withFoldedKey(key, [&](const QString& folded) {
+        const auto found = index_.constFind(folded);
+        return found == index_.constEnd() ? defaultValue : entries_[*found].second;
+    });
 }
 
 std::int32_t IniSection::readInteger(const QString& key, std::int32_t defaultValue) const {

@@ -52,4 +52,15 @@ QByteArray encodeWindows1252(QStringView text) {
     return bytes;
 }
 
+qsizetype windows1252Length(QStringView text) {
+    qsizetype length = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) {
+            --length;
+            ++i;
+        }
+    }
+    return length;
+}
+
 } // namespace tarnwick

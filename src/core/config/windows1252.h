@@ -18,5 +18,7 @@ QString decodeWindows1252(QByteArrayView bytes);
 // One byte per character; a character outside the code page (a surrogate pair counts as one
 // character) is written as "?".
 QByteArray encodeWindows1252(QStringView text);
+// The number of bytes encodeWindows1252 makes of `text`, without making them.
+qsizetype windows1252Length(QStringView text);
 
 } // namespace tarnwick

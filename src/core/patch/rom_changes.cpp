@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -25,8 +26,11 @@ constexpr std::int64_t kMergeGap = 16;
 // How many cells, records or blocks a line names before it counts the rest.
 constexpr qsizetype kNamed = 6;
 
+// Offsets are never negative.
 QString hexOffset(std::int64_t offset) {
-    return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(offset));
+    return QString::fromLatin1(text);
 }
 
 // "a, b, c" or "a, b, c, d, e, f and 4 more".
