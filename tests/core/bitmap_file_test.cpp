@@ -115,6 +115,28 @@ TEST(BitmapFile, ReadsBackAsTheSamePixels) {
     }
 }
 
+// A file drawn straight into its bytes is the file of the same picture: white, with the pixels
+// drawn where they were drawn (the widths of each row padding).
+TEST(BitmapFile, DrawnFileIsTheFileOfThePicture) {
+    for (const int width : {1, 2, 3, 4, 5}) {
+        for (const int height : {1, 3}) {
+            QImage picture(width, height, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            Bitmap24 drawn(width, height);
+            const QPoint points[] = {{0, 0}, {width - 1, height - 1}, {width / 2, height / 2}};
+            for (const QPoint& point : points) {
+                const QRgb colour = qRgb(10 + point.x(), 20 + point.y(), 30);
+                picture.setPixel(point, colour);
+                char* at = drawn.pixel(point.x(), point.y());
+                at[0] = static_cast<char>(qBlue(colour));
+                at[1] = static_cast<char>(qGreen(colour));
+                at[2] = static_cast<char>(qRed(colour));
+            }
+            EXPECT_EQ(drawn.file(), encodeBitmap24(picture)) << width << " x " << height;
+        }
+    }
+}
+
 TEST(BitmapFile, EmptyPictureIsAHeaderOnly) {
     const QByteArray file = encodeBitmap24(QImage());
     ASSERT_EQ(file.size(), 54);

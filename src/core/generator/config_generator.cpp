@@ -322,10 +322,8 @@ std::variant<TilesetData, QString> readTileset(const QByteArray& rom, const Game
     // reach into the second 96, with tile id n at position n and the text and unused positions
     // white.
     const int sheetTiles = layout.tilesPerTileset > kFirstBankTiles ? kSheetTiles : kFirstBankTiles;
-    QImage sheet(16 * 8 * kScale, sheetTiles / 16 * 8 * kScale, QImage::Format_RGB32);
-    sheet.fill(Qt::white);
-    uchar* pixels = sheet.bits();
-    const qsizetype bytesPerLine = sheet.bytesPerLine();
+    // Drawn straight into the bitmap file, white where no tile is drawn.
+    Bitmap24 sheet(16 * 8 * kScale, sheetTiles / 16 * 8 * kScale);
     // Every tile read lies within the expanded bytes, which were filled to the sheet's tiles.
     const char* tileBytes = tiles.constData();
     for (int tile = 0; tile < sheetTiles; ++tile) {
@@ -350,22 +348,25 @@ std::variant<TilesetData, QString> readTileset(const QByteArray& rom, const Game
         for (int row = 0; row < 8; ++row) {
             const auto low = static_cast<std::uint8_t>(tileBytes[from + 2 * row]);
             const auto high = static_cast<std::uint8_t>(tileBytes[from + 2 * row + 1]);
-            // One row of the tile at the sheet's scale, then copied to each of its pixel rows.
-            std::array<QRgb, 8 * kScale> line;
+            // One row of the tile at the sheet's scale (blue, green, red), then copied to each
+            // of its pixel rows.
+            std::array<char, 3 * 8 * kScale> line;
             for (int column = 0; column < 8; ++column) {
                 const int bit = 7 - column;
                 const int index = ((low >> bit) & 1) | (((high >> bit) & 1) << 1);
-                std::fill_n(line.begin() + column * kScale, kScale,
-                            QRgb((*palettes)[palette][index]));
+                const QRgb colour = (*palettes)[palette][index];
+                for (int dx = 0; dx < kScale; ++dx) {
+                    char* at = line.data() + 3 * (column * kScale + dx);
+                    at[0] = static_cast<char>(qBlue(colour));
+                    at[1] = static_cast<char>(qGreen(colour));
+                    at[2] = static_cast<char>(qRed(colour));
+                }
             }
             for (int dy = 0; dy < kScale; ++dy)
-                std::memcpy(
-                    reinterpret_cast<QRgb*>(pixels + bytesPerLine * (top + row * kScale + dy)) +
-                        left,
-                    line.data(), sizeof line);
+                std::memcpy(sheet.pixel(left, top + row * kScale + dy), line.data(), sizeof line);
         }
     }
-    data.sheet = encodeBitmap24(sheet);
+    data.sheet = sheet.file();
     return data;
 }
 

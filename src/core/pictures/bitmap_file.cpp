@@ -22,19 +22,15 @@ void put32(char* at, quint32 value) {
 
 } // namespace
 
-QByteArray encodeBitmap24(const QImage& picture) {
-    // BGR888 already holds each pixel as blue, green, red: a row is one copy.
-    const QImage pixels = picture.convertToFormat(QImage::Format_BGR888);
-    const int width = pixels.width();
-    const int height = pixels.height();
-    const qsizetype rowBytes = 3 * qsizetype{width};
-    const qsizetype paddedRowBytes = (rowBytes + 3) & ~qsizetype{3};
+namespace {
+
+// A zero-filled file with its headers: reserved fields, resolution, colour counts and row
+// padding need no writes.
+QByteArray bitmap24File(int width, int height, qsizetype paddedRowBytes) {
     const qsizetype pixelDataSize = paddedRowBytes * height;
     const qsizetype fileSize = kPixelDataOffset + pixelDataSize;
     // The header fields are 32 bits wide.
     Q_ASSERT(fileSize <= qsizetype{0xFFFFFFFF});
-
-    // Zero-filled, so reserved fields, resolution, colour counts and row padding need no writes.
     QByteArray file(fileSize, '\0');
     char* header = file.data();
     header[0] = 'B';
@@ -49,11 +45,35 @@ QByteArray encodeBitmap24(const QImage& picture) {
     put16(info + 12, 1);                           // planes
     put16(info + 14, 24);                          // bits per pixel
     put32(info + 20, static_cast<quint32>(pixelDataSize));
+    return file;
+}
 
-    char* row = header + kPixelDataOffset;
-    for (int y = height - 1; y >= 0; --y, row += paddedRowBytes)
+qsizetype paddedRowBytes(int width) {
+    return (3 * qsizetype{width} + 3) & ~qsizetype{3};
+}
+
+} // namespace
+
+QByteArray encodeBitmap24(const QImage& picture) {
+    // BGR888 already holds each pixel as blue, green, red: a row is one copy.
+    const QImage pixels = picture.convertToFormat(QImage::Format_BGR888);
+    const int width = pixels.width();
+    const int height = pixels.height();
+    const qsizetype rowBytes = 3 * qsizetype{width};
+    const qsizetype padded = paddedRowBytes(width);
+    QByteArray file = bitmap24File(width, height, padded);
+    char* row = file.data() + kPixelDataOffset;
+    for (int y = height - 1; y >= 0; --y, row += padded)
         std::memcpy(row, pixels.constScanLine(y), static_cast<size_t>(rowBytes));
     return file;
+}
+
+Bitmap24::Bitmap24(int width, int height)
+    : height_(height), rowBytes_(paddedRowBytes(width)), pixelOffset_(kPixelDataOffset),
+      file_(bitmap24File(width, height, rowBytes_)) {
+    char* row = file_.data() + kPixelDataOffset;
+    for (int y = 0; y < height; ++y, row += rowBytes_)
+        std::memset(row, 0xFF, static_cast<size_t>(3 * qsizetype{width}));
 }
 
 namespace {
