@@ -132,7 +132,7 @@ TEST(BitmapFile, DrawnFileIsTheFileOfThePicture) {
                 at[1] = static_cast<char>(qGreen(colour));
                 at[2] = static_cast<char>(qRed(colour));
             }
-            EXPECT_EQ(drawn.file(), encodeBitmap24(picture)) << width << " x " << height;
+            EXPECT_EQ(drawn.takeFile(), encodeBitmap24(picture)) << width << " x " << height;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "core/rom/native_file_name.h"
 #include "core/rom/rom_image.h"
 #include "core/rom/safe_file.h"
+#include "core/untraced.h"
 
 #include <QHash>
 #include <QImage>
@@ -260,6 +261,30 @@ struct TilesetData {
     QByteArray sheet; // the bitmap file
 };
 
+// Draws the tile of 16 bytes at `bytes` (two bit planes a row) at the sheet's scale, its left top
+// corner at (left, top). Its loops run by the tile's size alone.
+TARNWICK_UNTRACED void drawTile(Bitmap24& sheet, int left, int top, const char* bytes,
+                                const Palette& palette) {
+    for (int row = 0; row < 8; ++row) {
+        const auto low = static_cast<std::uint8_t>(bytes[2 * row]);
+        const auto high = static_cast<std::uint8_t>(bytes[2 * row + 1]);
+        // One row of the tile (blue, green, red), then copied to each of its pixel rows.
+        std::array<char, 3 * 8 * kScale> line;
+        for (int column = 0; column < 8; ++column) {
+            const int bit = 7 - column;
+            const QRgb colour = palette[((low >> bit) & 1) | (((high >> bit) & 1) << 1)];
+            for (int dx = 0; dx < kScale; ++dx) {
+                char* at = line.data() + 3 * (column * kScale + dx);
+                at[0] = static_cast<char>(qBlue(colour));
+                at[1] = static_cast<char>(qGreen(colour));
+                at[2] = static_cast<char>(qRed(colour));
+            }
+        }
+        for (int dy = 0; dy < kScale; ++dy)
+            std::memcpy(sheet.pixel(left, top + row * kScale + dy), line.data(), sizeof line);
+    }
+}
+
 // Expands the tileset's graphics and draws them in the colours of the map that first uses it.
 std::variant<TilesetData, QString> readTileset(const QByteArray& rom, const GameLayout& layout,
                                                int id, const RomMap& first, QStringList& warnings) {
@@ -342,31 +367,10 @@ std::variant<TilesetData, QString> readTileset(const QByteArray& rom, const Game
         // palette.
         const bool groupColours = (nibble & 8) && !layout.paletteMapBankBit;
         const int palette = groupColours ? (groupPalette ? *groupPalette & 7 : 0) : nibble & 7;
-        const int left = (tile % 16) * 8 * kScale;
-        const int top = (tile / 16) * 8 * kScale;
-        const qsizetype from = qsizetype{graphicsTile} * kTileBytes;
-        for (int row = 0; row < 8; ++row) {
-            const auto low = static_cast<std::uint8_t>(tileBytes[from + 2 * row]);
-            const auto high = static_cast<std::uint8_t>(tileBytes[from + 2 * row + 1]);
-            // One row of the tile at the sheet's scale (blue, green, red), then copied to each
-            // of its pixel rows.
-            std::array<char, 3 * 8 * kScale> line;
-            for (int column = 0; column < 8; ++column) {
-                const int bit = 7 - column;
-                const int index = ((low >> bit) & 1) | (((high >> bit) & 1) << 1);
-                const QRgb colour = (*palettes)[palette][index];
-                for (int dx = 0; dx < kScale; ++dx) {
-                    char* at = line.data() + 3 * (column * kScale + dx);
-                    at[0] = static_cast<char>(qBlue(colour));
-                    at[1] = static_cast<char>(qGreen(colour));
-                    at[2] = static_cast<char>(qRed(colour));
-                }
-            }
-            for (int dy = 0; dy < kScale; ++dy)
-                std::memcpy(sheet.pixel(left, top + row * kScale + dy), line.data(), sizeof line);
-        }
+        drawTile(sheet, (tile % 16) * 8 * kScale, (tile / 16) * 8 * kScale,
+                 tileBytes + qsizetype{graphicsTile} * kTileBytes, (*palettes)[palette]);
     }
-    data.sheet = sheet.file();
+    data.sheet = sheet.takeFile();
     return data;
 }
 

@@ -24,15 +24,21 @@ void put32(char* at, quint32 value) {
 
 namespace {
 
-// A zero-filled file with its headers: reserved fields, resolution, colour counts and row
-// padding need no writes.
-QByteArray bitmap24File(int width, int height, qsizetype paddedRowBytes) {
+// A file with its headers and every pixel byte `fill`. Reserved fields, resolution, colour
+// counts and row padding are zero.
+QByteArray bitmap24File(int width, int height, qsizetype paddedRowBytes, char fill) {
+    const qsizetype rowBytes = 3 * qsizetype{width};
     const qsizetype pixelDataSize = paddedRowBytes * height;
     const qsizetype fileSize = kPixelDataOffset + pixelDataSize;
     // The header fields are 32 bits wide.
     Q_ASSERT(fileSize <= qsizetype{0xFFFFFFFF});
-    QByteArray file(fileSize, '\0');
+    QByteArray file(fileSize, fill);
     char* header = file.data();
+    std::memset(header, 0, kPixelDataOffset);
+    if (fill != '\0' && paddedRowBytes > rowBytes)
+        for (int y = 0; y < height; ++y)
+            std::memset(header + kPixelDataOffset + paddedRowBytes * y + rowBytes, 0,
+                        static_cast<size_t>(paddedRowBytes - rowBytes));
     header[0] = 'B';
     header[1] = 'M';
     put32(header + 2, static_cast<quint32>(fileSize));
@@ -61,7 +67,7 @@ QByteArray encodeBitmap24(const QImage& picture) {
     const int height = pixels.height();
     const qsizetype rowBytes = 3 * qsizetype{width};
     const qsizetype padded = paddedRowBytes(width);
-    QByteArray file = bitmap24File(width, height, padded);
+    QByteArray file = bitmap24File(width, height, padded, '\0');
     char* row = file.data() + kPixelDataOffset;
     for (int y = height - 1; y >= 0; --y, row += padded)
         std::memcpy(row, pixels.constScanLine(y), static_cast<size_t>(rowBytes));
@@ -69,12 +75,9 @@ QByteArray encodeBitmap24(const QImage& picture) {
 }
 
 Bitmap24::Bitmap24(int width, int height)
-    : height_(height), rowBytes_(paddedRowBytes(width)), pixelOffset_(kPixelDataOffset),
-      file_(bitmap24File(width, height, rowBytes_)) {
-    char* row = file_.data() + kPixelDataOffset;
-    for (int y = 0; y < height; ++y, row += rowBytes_)
-        std::memset(row, 0xFF, static_cast<size_t>(3 * qsizetype{width}));
-}
+    : file_(bitmap24File(width, height, paddedRowBytes(width), '\xFF')),
+      rowBytes_(paddedRowBytes(width)),
+      topRow_(height > 0 ? file_.data() + kPixelDataOffset + rowBytes_ * (height - 1) : nullptr) {}
 
 namespace {
 

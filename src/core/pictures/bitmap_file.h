@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <utility>
 
 namespace tarnwick {
 
@@ -14,17 +15,19 @@ QByteArray encodeBitmap24(const QImage& picture);
 class Bitmap24 {
 public:
     Bitmap24(int width, int height);
-    char* pixel(int x, int y) {
-        return file_.data() + pixelOffset_ + rowBytes_ * (height_ - 1 - y) + 3 * qsizetype{x};
+    char* pixel(int x, int y) { return topRow_ - rowBytes_ * y + 3 * qsizetype{x}; }
+    // The file; nothing can be drawn afterwards.
+    QByteArray takeFile() {
+        topRow_ = nullptr;
+        return std::move(file_);
     }
-    const QByteArray& file() const { return file_; }
 
 private:
-    int height_;
-    qsizetype rowBytes_; // padded to four bytes
-    qsizetype pixelOffset_;
     QByteArray file_;
+    qsizetype rowBytes_; // padded to four bytes
+    char* topRow_;       // the rows are stored bottom-up
 };
+
 // A PNG file of the picture in 24-bit colour; `quality` as Qt's writer takes it (-1 its
 // default; higher is quicker and larger).
 QByteArray encodePng(const QImage& picture, int quality = -1);
