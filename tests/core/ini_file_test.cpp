@@ -262,6 +262,15 @@ TEST_F(IniFileTest, NameListsStopAt16384Bytes) {
     const QStringList names = fileWith(exact).sectionNames();
     ASSERT_EQ(names.size(), 1024);
     EXPECT_EQ(names.last(), QString::number(100000000000000LL + 1023));
+
+    // The same for keys, where a key written again in another case is one name, not two.
+    QByteArray exactKeys = "[Keys]\r\n";
+    for (int i = 0; i < 1025; ++i)
+        exactKeys += "k" + QByteArray::number(10000000000000LL + i) + "=v\r\nK" +
+                     QByteArray::number(10000000000000LL + i) + "=w\r\n";
+    const QStringList keyNames = fileWith(exactKeys).keyNames("Keys");
+    ASSERT_EQ(keyNames.size(), 1024);
+    EXPECT_EQ(keyNames.last(), "k" + QString::number(10000000000000LL + 1023));
 }
 
 TEST_F(IniFileTest, NameListLimitCountsCodePageBytesInUtf8Files) {

@@ -54,7 +54,7 @@ QStringList Config::categories() const {
 QStringList Config::categoryMaps(const QString& category) const {
     // Every key counts, but only "1" to "N" are read: a gap gives an empty entry.
     const IniSection section = main_.readSection(category);
-    const qsizetype count = section.keyNames().size();
+    const qsizetype count = section.keyNameCount();
     QStringList maps;
     maps.reserve(count);
     for (qsizetype i = 1; i <= count; ++i)
@@ -67,9 +67,12 @@ QList<Config::MapPlace> Config::catalogueMaps() const {
     QSet<QString> seen;
     for (const QString& category : categories())
         for (const QString& map : categoryMaps(category))
-            if (!map.isEmpty() && !seen.contains(map.toCaseFolded())) {
-                seen.insert(map.toCaseFolded());
-                maps.append({category, map});
+            if (!map.isEmpty()) {
+                const QString folded = map.toCaseFolded();
+                if (!seen.contains(folded)) {
+                    seen.insert(folded);
+                    maps.append({category, map});
+                }
             }
     return maps;
 }

@@ -550,13 +550,27 @@ bool IniSection::readBool(const QString& key, bool defaultValue) const {
     return readInteger(key, defaultValue ? 1 : 0) != 0;
 }
 
-QStringList IniSection::keyNames() const {
-    NameList names;
+qsizetype IniSection::keyNameCount() const {
+    // The keys are already one of each (ignoring case): only the list's size limit counts, as
+    // the code page's bytes of each name and its terminator.
+    qsizetype used = 0;
+    qsizetype count = 0;
     for (const auto& entry : entries_) {
-        if (!names.add(entry.first))
+        used += windows1252Length(entry.first) + 1;
+        if (used > IniFile::kMaxNameListBytes)
             break;
+        ++count;
     }
-    return names.names();
+    return count;
+}
+
+QStringList IniSection::keyNames() const {
+    const qsizetype count = keyNameCount();
+    QStringList names;
+    names.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        names.append(entries_[i].first);
+    return names;
 }
 
 IniSection IniFile::readSection(const QString& section) const {

@@ -22,6 +22,8 @@ public:
     bool readBool(const QString& key, bool defaultValue = false) const;
     // Key names in file order, as far as they fit the name-list limit.
     QStringList keyNames() const;
+    // How many names keyNames() gives.
+    qsizetype keyNameCount() const;
     // Every key with its value: the first entry of each key (ignoring case), in file order.
     const QList<std::pair<QString, QString>>& entries() const { return entries_; }
 
