@@ -280,6 +280,14 @@ void journalSeeds() {
 
 // Patches of images that are the start of the patch targets' own 64 KiB source image: they
 // apply each to the part of that image it names.
+// Cells as the clipboard carries them: the header, then a row of hexadecimal block numbers a line.
+void cellBlockSeeds() {
+    writeSeed("cell_block", "crlf", "Tarnwick cells 1x1\r\n28\r\n");
+    writeSeed("cell_block", "short", "Tarnwick cells 2x3\n01 02\n03 04\n");
+    writeSeed("cell_block", "spacing", "Tarnwick cells 2x2\n1  2\n a b\n");
+    writeSeed("cell_block", "three-by-two", "Tarnwick cells 3x2\n01 02 FF\n00 10 7F\n");
+}
+
 void patchSeeds() {
     const QByteArray source = patternedRom(4096);
     QByteArray changed = source;
@@ -338,6 +346,7 @@ int main(int argc, char** argv) {
     generatorSeeds();
     fileNameSeeds();
     journalSeeds();
+    cellBlockSeeds();
     patchSeeds();
     return 0;
 }
