@@ -1,5 +1,7 @@
 #include "core/rom/game_layout.h"
 
+#include <algorithm>
+
 namespace tarnwick {
 namespace {
 
@@ -171,10 +173,12 @@ constexpr qsizetype kTitleLength = 11;
 
 // The header's 11-byte title field holds the title, padded with zero bytes.
 bool titleIs(const QByteArray& rom, const char* title) {
-    QByteArray expected(title);
-    expected.append(kTitleLength - expected.size(), '\0');
-    return rom.size() >= kTitleOffset + kTitleLength &&
-           rom.mid(kTitleOffset, kTitleLength) == expected;
+    if (rom.size() < kTitleOffset + kTitleLength)
+        return false;
+    const QByteArrayView field = QByteArrayView(rom).sliced(kTitleOffset, kTitleLength);
+    const QByteArrayView name(title);
+    return field.startsWith(name) &&
+           std::all_of(field.begin() + name.size(), field.end(), [](char c) { return c == '\0'; });
 }
 
 } // namespace
