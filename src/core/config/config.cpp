@@ -91,19 +91,15 @@ std::optional<Config::MapPlace> Config::findMap(const QString& mapName) const {
 
 namespace {
 
-// The key of a side's connection offset.
-QString offsetKey(Side side) {
-    switch (side) {
-    case Side::North:
-        return QStringLiteral("North Offset");
-    case Side::South:
-        return QStringLiteral("South Offset");
-    case Side::West:
-        return QStringLiteral("West Offset");
-    case Side::East:
-        break;
-    }
-    return QStringLiteral("East Offset");
+// The key of a side's connection offset, made once.
+const QString& offsetKey(Side side) {
+    static const std::array<QString, 4> keys = [] {
+        std::array<QString, 4> made;
+        for (Side each : kSides)
+            made[static_cast<size_t>(each)] = sideName(each) + QStringLiteral(" Offset");
+        return made;
+    }();
+    return keys[static_cast<size_t>(side)];
 }
 
 } // namespace
