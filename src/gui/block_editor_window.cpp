@@ -49,12 +49,14 @@ protected:
             drawCellCursor(painter, cellRect());
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        if (move_)
-            move_(event->position().toPoint().x(), event->position().toPoint().y());
+        if (move_) {
+            const QPoint at = ViewZoom::widgetPixel(event->position());
+            move_(at.x(), at.y());
+        }
     }
     // A press acts for any mouse button, and the keyboard's cursor follows it.
     void mousePressEvent(QMouseEvent* event) override {
-        const QPoint at = event->position().toPoint();
+        const QPoint at = ViewZoom::widgetPixel(event->position());
         cursor_ = QPoint(at.x() / cell_.width(), at.y() / cell_.height());
         keyboardUsed_ = false;
         update();

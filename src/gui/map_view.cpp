@@ -95,7 +95,7 @@ void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     Q_EMIT neighbourOpened(neighbour->map,
                            neighbour->cell * BlockImageCache::kBlockSize + neighbour->within,
-                           mapTo(window(), event->position().toPoint()));
+                           mapTo(window(), ViewZoom::widgetPixel(event->position())));
 }
 
 bool PictureView::sayNeighbourAt(QPoint picturePixel) {
@@ -169,10 +169,7 @@ std::optional<InputTrigger> keyTrigger(const QKeyEvent* event) {
 }
 
 QPoint PictureView::picturePoint(const QMouseEvent* event) const {
-    const QPoint at = event->position().toPoint() - QPoint(margin(), margin());
-    if (scale() == 1.0)
-        return at;
-    return {ViewZoom::toPicture(at.x(), scale()), ViewZoom::toPicture(at.y(), scale())};
+    return ViewZoom::toPicture(event->position(), margin(), scale());
 }
 
 MapView::MapView(Workbench& bench, QWidget* parent)
@@ -220,10 +217,7 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Mouse &&
         !event->modifiers().testFlag(Qt::ControlModifier))
         return;
-    const QPoint at = event->pos() - QPoint(margin(), margin());
-    QPoint pixel = scale() == 1.0 ? at
-                                  : QPoint(ViewZoom::toPicture(at.x(), scale()),
-                                           ViewZoom::toPicture(at.y(), scale()));
+    QPoint pixel = ViewZoom::toPicture(QPointF(event->pos()), margin(), scale());
     QPoint menuAt = event->globalPos();
     // From the keyboard (the Menu key, Shift+F10) the menu is about the cell cursor.
     if (event->reason() != QContextMenuEvent::Mouse && bench_.view().hoveredCell()) {
@@ -364,12 +358,12 @@ void BlockPaletteView::keyPressEvent(QKeyEvent* event) {
 
 void BlockPaletteView::mouseMoveEvent(QMouseEvent* event) {
     bench_.paletteChoice().hover(
-        PaletteLayout::toPicture(event->position().toPoint(), blocks(), columns_).y());
+        PaletteLayout::toPicture(ViewZoom::widgetPixel(event->position()), blocks(), columns_).y());
 }
 
 void BlockPaletteView::mousePressEvent(QMouseEvent* event) {
     bench_.paletteChoice().press(
-        PaletteLayout::toPicture(event->position().toPoint(), blocks(), columns_).y());
+        PaletteLayout::toPicture(ViewZoom::widgetPixel(event->position()), blocks(), columns_).y());
 }
 
 ZoomScrollArea::ZoomScrollArea(ViewZoom& zoom, QWidget* parent) : QScrollArea(parent), zoom_(zoom) {
@@ -398,7 +392,7 @@ void ZoomScrollArea::wheelEvent(QWheelEvent* event) {
     const int steps = event->angleDelta().y();
     if (steps == 0)
         return;
-    const QPoint anchor = viewport()->mapFrom(this, event->position().toPoint());
+    const QPoint anchor = viewport()->mapFrom(this, ViewZoom::widgetPixel(event->position()));
     zoomAbout(anchor, [this, steps] {
         if (steps > 0)
             zoom_.zoomIn();

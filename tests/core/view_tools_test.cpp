@@ -1,4 +1,5 @@
 // The zoom of the views, the cell tools (select, copy, paste) and the map opened at start.
+#include "core/blocks/block_editing.h"
 #include "core/pictures/tile_sheet.h"
 #include "core/view/view_drawing.h"
 #include "core/view/view_zoom.h"
@@ -7,7 +8,9 @@
 
 #include <QPainter>
 #include <QSignalSpy>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace tarnwick;
 using namespace tarnwick::testing;
@@ -83,6 +86,56 @@ TEST(ViewZoom, MousePositionsLandOnTheCellDrawnThere) {
         // The cells tile the view without a gap or an overlap.
         EXPECT_EQ(cellsInView(QRect(0, 0, 1, 1), 64, scale).right() + 1,
                   cellsInView(QRect(1, 1, 1, 1), 64, scale).left());
+    }
+}
+
+// A pointer far outside the view (synthetic events reach the views with any position) is no
+// cell of the map, of the events or of the palette, and no arithmetic on it overflows.
+TEST(ViewZoom, PixelsFarOutsideThePictureAreNoCell) {
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    struct Case {
+        int pixel;
+        int cell; // of 64 pixels, rounding toward minus infinity
+    };
+    const Case cases[] = {
+        {lowest, lowest / 64},
+        {lowest + 1, lowest / 64},
+        {lowest + 63, lowest / 64},
+        {lowest + 64, lowest / 64 + 1},
+        {-65, -2},
+        {-64, -1},
+        {-1, -1},
+        {0, 0},
+        {63, 0},
+        {64, 1},
+        {20 * 64 - 1, 19},
+        {20 * 64, 20},
+        {highest - 63, highest / 64},
+        {highest, highest / 64},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MapInput::cellAt({c.pixel, c.pixel}), QPoint(c.cell, c.cell)) << c.pixel;
+        EXPECT_EQ(EventInput::stepAt({c.pixel, 0}).x(), c.pixel / 32) << c.pixel;
+    }
+    // A widget position, with the ring's margin and at any zoom, far outside or not a number.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double scale : {0.25, 0.37, 1.0, 4.0})
+        for (const int margin : {0, 64, 192})
+            for (const double x : {double(lowest), double(highest), -1e300, 1e300, nan}) {
+                const QPoint pixel = ViewZoom::toPicture(QPointF(x, x), margin, scale);
+                EXPECT_LE(std::abs(std::int64_t{pixel.x()}), ViewZoom::kFarPixel + margin)
+                    << x << scale;
+                EXPECT_FALSE(QRect(0, 0, 126 * 64, 126 * 64).contains(pixel)) << x << scale;
+            }
+    EXPECT_EQ(ViewZoom::toPicture(QPointF(100.4, 64), 64, 1.0), QPoint(36, 0));
+    EXPECT_EQ(ViewZoom::toPicture(QPointF(64 + 16, 64 + 32), 64, 0.25), QPoint(66, 130));
+    for (const int columns : {1, 3, 200})
+        for (const int y : {lowest, -1, highest})
+            EXPECT_EQ(PaletteLayout::toPicture({5, y}, 128, columns).y(), -1) << columns << y;
+    for (const int far : {lowest, highest}) {
+        EXPECT_FALSE(BlockEditing::tileLabel(far, far).isEmpty());
+        EXPECT_FALSE(BlockEditing::tileLabel(5, far).isEmpty());
     }
 }
 
@@ -255,6 +308,30 @@ TEST_F(CellToolsTest, TheHoveredCellAndTheChosenBlockAreReported) {
     editor->mapInput().mousePress({px(1), px(0)}, InputTrigger::RightButton, {});
     EXPECT_EQ(editor->view().selectedBlock(), 2);
     EXPECT_EQ(chosen.count(), 2);
+}
+
+TEST_F(CellToolsTest, APointerFarOutsideReachesNoCellAndNoEvent) {
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    for (const QPoint far : {QPoint(lowest, lowest), QPoint(highest, highest),
+                             QPoint(lowest, px(2)), QPoint(px(2), highest)}) {
+        editor->mapInput().mouseMove({px(2), px(3)});
+        editor->mapInput().mouseMove(far);
+        EXPECT_FALSE(editor->view().hoveredCell()) << far.x() << " " << far.y();
+        EXPECT_FALSE(editor->mapInput().mousePress(far, InputTrigger::LeftButton, {}));
+        editor->mapInput().mouseRelease();
+        editor->eventInput().mouseMove(far);
+        editor->eventInput().mousePress(far, InputTrigger::LeftButton);
+        editor->eventInput().mouseRelease();
+        editor->blockEditing().pickSheetTile(far.x(), far.y());
+    }
+    EXPECT_EQ(at(0, 0), 1);
+    EXPECT_EQ(editor->document().history().count(), 0);
+    // A selection dragged far out stops at the map's edge.
+    editor->mapInput().mousePress({px(1), px(1)}, InputTrigger::LeftButton, Qt::AltModifier);
+    editor->mapInput().mouseMove({lowest, highest});
+    editor->mapInput().mouseRelease();
+    EXPECT_EQ(editor->view().cellSelection(), QRect(0, 1, 2, 4));
 }
 
 // Every cell tool without the mouse: select with Shift+arrows, copy, paste with Space, fill,

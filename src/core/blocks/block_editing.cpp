@@ -5,8 +5,20 @@
 #include "core/session/rom_session.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tarnwick {
+
+namespace {
+
+// The tile of the sheet at a pixel (not below zero), counted in 64 bits: a pointer far down the
+// sheet is a tile past the last, not an overflow.
+std::int64_t sheetTile(int x, int y) {
+    return x / TileSheet::kTileSize +
+           std::int64_t{TileSheet::kTilesPerRow} * (y / TileSheet::kTileSize);
+}
+
+} // namespace
 
 BlockEditing::BlockEditing(RomSession& session, QObject* parent)
     : QObject(parent), session_(session) {
@@ -50,10 +62,9 @@ void BlockEditing::chooseBlock(int y) {
 void BlockEditing::pickSheetTile(int x, int y) {
     if (x < 0 || y < 0)
         return;
-    const int tile =
-        x / TileSheet::kTileSize + TileSheet::kTilesPerRow * (y / TileSheet::kTileSize);
+    const std::int64_t tile = sheetTile(x, y);
     if (tile < TileSheet::kMaxTiles)
-        editor_.pickTile(tile);
+        editor_.pickTile(static_cast<int>(tile));
 }
 
 void BlockEditing::placeTile(int x, int y) {
@@ -106,10 +117,7 @@ QString BlockEditing::blockOffsetLabel(int y) const {
 }
 
 QString BlockEditing::tileLabel(int x, int y) {
-    return QStringLiteral("Tile: ") +
-           hexText(std::max(x, 0) / TileSheet::kTileSize +
-                       TileSheet::kTilesPerRow * (std::max(y, 0) / TileSheet::kTileSize),
-                   2);
+    return QStringLiteral("Tile: ") + hexText(sheetTile(std::max(x, 0), std::max(y, 0)), 2);
 }
 
 } // namespace tarnwick

@@ -42,9 +42,7 @@ void MapPictures::showMap(TileSheet sheet) {
 }
 
 void MapPictures::clear() {
-    mapPicture_ = QImage();
-    waitingCells_.clear();
-    waitingCount_ = 0;
+    drawn_ = MapPicture();
     eventPicture_.release();
     paletteSize_ = QSize();
     mapTakesInput_ = false;
@@ -93,30 +91,38 @@ void MapPictures::updateBlockPalette() {
 }
 
 void MapPictures::updateMap() {
-    const CurrentMap& map = document_.map();
-    if (!document_.hasMap())
+    if (!document_.hasMap()) {
+        drawn_ = MapPicture();
         return;
+    }
+    const CurrentMap& map = document_.map();
     const QSize size(map.width * kBlockPixels, map.height * kBlockPixels);
+    const auto cells = static_cast<size_t>(std::max(0, map.width * map.height));
     // Every square is drawn before it is shown, so a new picture needs no fill first. It lies in
     // the last picture's memory where that is large enough.
-    if (mapPicture_.size() != size || !mapPicture_.isDetached()) {
-        mapPicture_ = QImage();
-        mapPicture_ = mapBuffer_.picture(size);
+    QImage picture = std::move(drawn_.picture);
+    drawn_ = MapPicture();
+    if (picture.size() != size || !picture.isDetached()) {
+        picture = QImage();
+        picture = mapBuffer_.picture(size);
     }
-    const auto cells = static_cast<size_t>(std::max(0, map.width * map.height));
-    waitingCells_.assign(cells, true);
-    waitingCount_ = static_cast<int>(cells);
-    Q_EMIT mapPictureChanged(mapPicture_.rect());
+    drawn_.picture = std::move(picture);
+    drawn_.width = map.width;
+    drawn_.height = map.height;
+    drawn_.tileset = map.tileset;
+    drawn_.waiting.assign(cells, true);
+    drawn_.waitingCount = static_cast<int>(cells);
+    Q_EMIT mapPictureChanged(drawn_.picture.rect());
 }
 
 const QImage& MapPictures::mapPicture() const {
-    if (waitingCount_ > 0)
-        drawWaitingCells(QRect(0, 0, document_.map().width, document_.map().height));
-    return mapPicture_;
+    if (drawn_.waitingCount > 0)
+        drawWaitingCells(QRect(0, 0, drawn_.width, drawn_.height));
+    return drawn_.picture;
 }
 
 const QImage& MapPictures::mapPictureArea(const QRect& area) const {
-    if (waitingCount_ > 0 && !area.isEmpty()) {
+    if (drawn_.waitingCount > 0 && !area.isEmpty()) {
         // The cells the area touches.
         const QPoint first(std::max(area.left(), 0) / kBlockPixels,
                            std::max(area.top(), 0) / kBlockPixels);
@@ -124,37 +130,38 @@ const QImage& MapPictures::mapPictureArea(const QRect& area) const {
                           std::max(area.bottom(), 0) / kBlockPixels);
         drawWaitingCells(QRect(first, last));
     }
-    return mapPicture_;
+    return drawn_.picture;
 }
 
 void MapPictures::drawWaitingCells(const QRect& cells) const {
-    const MapGrid& grid = document_.cellGrid();
-    const CurrentMap& map = document_.map();
-    const QRect within = cells.intersected(QRect(0, 0, map.width, map.height));
-    if (within.isEmpty() || mapPicture_.isNull())
+    const QRect within = cells.intersected(QRect(0, 0, drawn_.width, drawn_.height));
+    if (within.isEmpty() || drawn_.picture.isNull())
         return;
+    const MapGrid& grid = document_.cellGrid();
     for (int row = within.top(); row <= within.bottom(); ++row)
         for (int column = within.left(); column <= within.right(); ++column) {
-            const int index = row * map.width + column;
-            if (!waitingCells_[static_cast<size_t>(index)])
+            const auto index = static_cast<size_t>(row * drawn_.width + column);
+            if (!drawn_.waiting[index])
                 continue;
-            waitingCells_[static_cast<size_t>(index)] = false;
-            --waitingCount_;
-            drawBlockSquare(mapPicture_, column * kBlockPixels, row * kBlockPixels,
-                            blocks_.image(map.tileset, grid.cell(index) - 1), grid_);
+            drawn_.waiting[index] = false;
+            --drawn_.waitingCount;
+            drawBlockSquare(drawn_.picture, column * kBlockPixels, row * kBlockPixels,
+                            blocks_.image(drawn_.tileset, grid.cell(static_cast<int>(index)) - 1),
+                            grid_);
         }
 }
 
 void MapPictures::drawCell(int index) {
-    const CurrentMap& map = document_.map();
-    const int x = (index % map.width) * kBlockPixels;
-    const int y = (index / map.width) * kBlockPixels;
-    drawBlockSquare(mapPicture_, x, y,
-                    blocks_.image(map.tileset, document_.cellGrid().cell(index) - 1), grid_);
-    if (index >= 0 && static_cast<size_t>(index) < waitingCells_.size() &&
-        waitingCells_[static_cast<size_t>(index)]) {
-        waitingCells_[static_cast<size_t>(index)] = false;
-        --waitingCount_;
+    // A cell of the map the picture is of; another map's cell is drawn with its whole picture.
+    if (index < 0 || index >= drawn_.width * drawn_.height)
+        return;
+    const int x = (index % drawn_.width) * kBlockPixels;
+    const int y = (index / drawn_.width) * kBlockPixels;
+    drawBlockSquare(drawn_.picture, x, y,
+                    blocks_.image(drawn_.tileset, document_.cellGrid().cell(index) - 1), grid_);
+    if (drawn_.waiting[static_cast<size_t>(index)]) {
+        drawn_.waiting[static_cast<size_t>(index)] = false;
+        --drawn_.waitingCount;
     }
     Q_EMIT mapPictureChanged(QRect(x, y, kBlockPixels, kBlockPixels));
 }
@@ -169,7 +176,7 @@ void MapPictures::updateEvents() {
     // image), which is drawn from it when first asked for.
     const CurrentMap& map = document_.map();
     auto look = std::make_shared<EventPicture::MapLook>();
-    if (document_.hasMap() && !mapPicture_.isNull()) {
+    if (document_.hasMap() && !drawn_.picture.isNull()) {
         look->width = map.width;
         look->height = map.height;
         look->cells = document_.cellGrid();

@@ -47,7 +47,7 @@ public:
     // what it shows, and a new map's other cells wait until they are looked at.
     const QImage& mapPictureArea(const QRect& area) const;
     // Its size, without drawing it.
-    QSize mapPictureSize() const { return mapPicture_.size(); }
+    QSize mapPictureSize() const { return drawn_.picture.size(); }
     const QImage& palettePicture() const { return palettePicture_; }
     // The palette shows block count rows of it, once a tileset has been built.
     QSize paletteSize() const { return paletteSize_; }
@@ -101,11 +101,20 @@ private:
     TileSheetCache sheets_;
     BlockImageCache blocks_;
     LargePictureBuffer mapBuffer_;
-    // A new map picture is drawn where it is first looked at: the cells not drawn yet, by
-    // index, and how many there are.
-    mutable QImage mapPicture_;
-    mutable std::vector<bool> waitingCells_;
-    mutable int waitingCount_ = 0;
+    // The map picture with the map it was made for. A new map picture is drawn where it is
+    // first looked at, so it carries the cells not drawn yet, by index, and how many there are.
+    // Its cells are drawn by its own size and tileset, never the document's: while the next map
+    // is made current (its tileset built, which paints the window), the document already holds
+    // the next map's size, and the picture is still the last map's until its cells are loaded.
+    struct MapPicture {
+        QImage picture;
+        int width = 0; // in cells
+        int height = 0;
+        int tileset = 0;
+        std::vector<bool> waiting;
+        int waitingCount = 0;
+    };
+    mutable MapPicture drawn_;
     QImage palettePicture_;
     QSize paletteSize_;
     bool mapTakesInput_ = false;

@@ -11,9 +11,11 @@
 namespace tarnwick {
 namespace {
 
-// Division that rounds toward minus infinity: pixel −1 lies in cell −1, outside the map.
+// Division that rounds toward minus infinity: pixel −1 lies in cell −1, outside the map. Any
+// pixel may arrive (a pointer far outside the view), so nothing here may overflow.
 int floorDiv(int value, int size) {
-    return value >= 0 ? value / size : -((-value + size - 1) / size);
+    const int quotient = value / size;
+    return value % size < 0 ? quotient - 1 : quotient;
 }
 
 } // namespace

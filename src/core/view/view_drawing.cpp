@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tarnwick {
 
@@ -176,10 +177,11 @@ QPoint PaletteLayout::toPicture(QPoint at, int blocks, int columns) {
     if (at.x() < 0 || at.y() < 0 || columns < 1)
         return {0, -1};
     const int column = at.x() / kBlockPixels;
-    const int k = (at.y() / kBlockPixels) * columns + column;
+    // In 64 bits: a pointer far below the palette is no block, not an overflow.
+    const std::int64_t k = std::int64_t{at.y() / kBlockPixels} * columns + column;
     if (column >= columns || k >= blocks)
         return {0, -1};
-    return {at.x() % kBlockPixels, k * kBlockPixels + at.y() % kBlockPixels};
+    return {at.x() % kBlockPixels, static_cast<int>(k) * kBlockPixels + at.y() % kBlockPixels};
 }
 
 int PaletteLayout::rowOf(int pictureY, int columns) {

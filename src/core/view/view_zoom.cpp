@@ -68,9 +68,27 @@ void ViewZoom::restore(const QString& text) {
         setPercent(percent);
 }
 
+namespace {
+
+// A coordinate kept within the far pixels on either side; not a number counts as far out.
+double withinFar(double value) {
+    constexpr double far = ViewZoom::kFarPixel;
+    return std::isnan(value) ? far : std::clamp(value, -far, far);
+}
+
+} // namespace
+
 int ViewZoom::toPicture(int widget, double scale) {
     // The pixel whose centre a scaled drawing samples at this widget pixel.
-    return static_cast<int>(std::floor((widget + 0.5) / scale));
+    return static_cast<int>(withinFar(std::floor((widget + 0.5) / scale)));
+}
+
+QPoint ViewZoom::toPicture(QPointF widget, int margin, double scale) {
+    const QPoint at =
+        QPointF(withinFar(widget.x()), withinFar(widget.y())).toPoint() - QPoint(margin, margin);
+    if (scale == 1.0)
+        return at;
+    return {toPicture(at.x(), scale), toPicture(at.y(), scale)};
 }
 
 int ViewZoom::toView(int picture, double scale) {
@@ -78,8 +96,8 @@ int ViewZoom::toView(int picture, double scale) {
 }
 
 int ViewZoom::anchoredScroll(int scroll, int pointer, double oldScale, double newScale) {
-    const double pictureAt = (scroll + pointer) / oldScale;
-    return std::max(0, static_cast<int>(std::lround(pictureAt * newScale)) - pointer);
+    const double pictureAt = (static_cast<double>(scroll) + pointer) / oldScale;
+    return static_cast<int>(std::max(0.0, withinFar(std::round(pictureAt * newScale) - pointer)));
 }
 
 } // namespace tarnwick

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <array>
@@ -45,9 +47,18 @@ public:
     QString settingText() const;
     void restore(const QString& text);
 
+    // Beyond this many pixels a position is far outside any picture; positions further out are
+    // taken as this far, so that the arithmetic on them cannot overflow.
+    static constexpr int kFarPixel = 1 << 28;
     // A widget coordinate in the view as a coordinate of the picture (the pixel a scaled drawing
     // shows there), and the widget length of a picture length.
     static int toPicture(int widget, double scale);
+    // The picture pixel under a pointer position in a view whose picture starts `margin` pixels
+    // in; a position outside the view (any at all, not a number too) gives a pixel outside the
+    // picture.
+    static QPoint toPicture(QPointF widget, int margin, double scale);
+    // A pointer position as a widget pixel, positions far outside kept within the far pixels.
+    static QPoint widgetPixel(QPointF widget) { return toPicture(widget, 0, 1.0); }
     static int toView(int picture, double scale);
     // The scroll bar value that keeps the picture point under the pointer under it when the
     // scale changes: `pointer` is the pointer's distance from the viewport's edge.
