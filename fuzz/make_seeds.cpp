@@ -288,6 +288,24 @@ void cellBlockSeeds() {
     writeSeed("cell_block", "three-by-two", "Tarnwick cells 3x2\n01 02 FF\n00 10 7F\n");
 }
 
+// Tables and reserved ranges over a ROM of four banks, each half data and half padding.
+void roomSeeds() {
+    const auto range = [](std::int64_t start, int length) {
+        QByteArray bytes;
+        for (const std::int64_t value : {start, start >> 8, start >> 16, std::int64_t{length / 4}})
+            bytes.append(static_cast<char>(value));
+        return bytes;
+    };
+    writeSeed("room", "tails", QByteArray("\x01\x00", 2));
+    writeSeed("room", "table-in-a-tail",
+              QByteArray("\x01\x02", 2) + range(0x6000, 0x40) + range(0xA100, 0x20));
+    writeSeed("room", "reserved-unknown-game",
+              QByteArray("\x00\x41", 2) + range(0x7000, 0x100) + range(0x6800, 0x400) +
+                  range(0x2000, 0x400) + QByteArray("\x00\x1B\x77", 3));
+    writeSeed("room", "stray-bytes",
+              QByteArray("\x01\x00", 2) + QByteArray("\x00\x1C\x01\x10\x1D\x02", 6));
+}
+
 void patchSeeds() {
     const QByteArray source = patternedRom(4096);
     QByteArray changed = source;
@@ -347,6 +365,7 @@ int main(int argc, char** argv) {
     fileNameSeeds();
     journalSeeds();
     cellBlockSeeds();
+    roomSeeds();
     patchSeeds();
     return 0;
 }

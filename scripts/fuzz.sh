@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(ini ini_write tile_sheet rom_edit clipboard map_file generator file_name journal cell_block bps ips)
+targets=(ini ini_write tile_sheet rom_edit clipboard map_file generator file_name journal cell_block bps ips room)
 if [[ $# -lt 1 || $# -gt 2 ]]; then
     echo "usage: scripts/fuzz.sh TARGET [SECONDS]   (TARGET: ${targets[*]} or all)" >&2
     exit 2
