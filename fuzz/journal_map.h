@@ -10,10 +10,7 @@ class JournalMap : public EditContext {
 public:
     static constexpr int kCells = 360;
 
-    JournalMap() {
-        const RomImage rom(QByteArray(1024, '\x11'));
-        events_.load(rom, {3, 0, 2, 100, 4, 200});
-    }
+    JournalMap() : rom_(QByteArray(1024, '\x11')) { events_.load(rom_, {3, 0, 2, 100, 4, 200}); }
     MapGrid& cells() override { return cells_; }
     int cellCount() const override { return kCells; }
     EventTables& events() override { return events_; }
@@ -22,11 +19,14 @@ public:
     void eventChanged(const EventRef& event) override { lastEvent = event; }
     void encounterSlotsChanged(const QList<std::pair<TimeOfDay, int>>&) override {}
     void mapStateChanged() override {}
+    RomImage& romImage() override { return rom_; }
+    void eventTablesReplaced(const EventRef& selected) override { lastEvent = selected; }
 
     qsizetype changedCells = 0;
     EventRef lastEvent;
 
 private:
+    RomImage rom_;
     MapGrid cells_;
     EventTables events_;
     EncounterTables encounters_;

@@ -35,6 +35,9 @@ const QString kSignpostOffset = QStringLiteral("Singpost offset");
 const QString kPeople = QStringLiteral("Peoples");
 const QString kPersonOffset = QStringLiteral("People offset");
 const QString kFlagSection = QStringLiteral("Hidden/Shown");
+const QString kPlaced = QStringLiteral("Placed");
+const QString kEndScript = QStringLiteral("End Script");
+const QString kSettings = QStringLiteral("Settings");
 
 } // namespace
 
@@ -171,17 +174,87 @@ EventLocation Config::eventLocation(const QString& mapName) const {
     location.signpostOffset = section.readInteger(kSignpostOffset);
     location.personCount = section.readInteger(kPeople);
     location.personOffset = section.readInteger(kPersonOffset);
+    location.placed = section.readBool(kPlaced);
+    location.endScript = section.readInteger(kEndScript);
     return location;
 }
 
 bool Config::setEventLocation(const QString& mapName, const EventLocation& location) {
-    return events_.writeStrings(mapName,
-                                {{kWarps, QString::number(location.warpCount)},
-                                 {kWarpOffset, QString::number(location.warpOffset)},
-                                 {kSignposts, QString::number(location.signpostCount)},
-                                 {kSignpostOffset, QString::number(location.signpostOffset)},
-                                 {kPeople, QString::number(location.personCount)},
-                                 {kPersonOffset, QString::number(location.personOffset)}});
+    QList<std::pair<QString, QString>> entries = {
+        {kWarps, QString::number(location.warpCount)},
+        {kWarpOffset, QString::number(location.warpOffset)},
+        {kSignposts, QString::number(location.signpostCount)},
+        {kSignpostOffset, QString::number(location.signpostOffset)},
+        {kPeople, QString::number(location.personCount)},
+        {kPersonOffset, QString::number(location.personOffset)}};
+    // A folder that never had them keeps without them.
+    const IniSection section = events_.readSection(mapName);
+    if (location.placed || section.readBool(kPlaced))
+        entries.append({kPlaced, QString::number(location.placed ? 1 : 0)});
+    if (location.endScript != 0 || section.readInteger(kEndScript) != 0)
+        entries.append({kEndScript, QString::number(location.endScript)});
+    return events_.writeStrings(mapName, entries);
+}
+
+std::vector<RomRange> Config::reservedRoom() const {
+    std::vector<RomRange> ranges;
+    const IniSection section = pokemon_.readSection(kSettings);
+    for (const auto& [key, value] : section.entries())
+        if (key.startsWith(QLatin1String("Room"), Qt::CaseInsensitive))
+            if (const std::optional<RomRange> range = parseRoomRange(value))
+                ranges.push_back(*range);
+    return ranges;
+}
+
+std::vector<KnownTable> Config::knownTables() const {
+    std::vector<KnownTable> tables;
+    const auto add = [&tables](const QString& what, std::int64_t start, std::int64_t length,
+                               bool placed = false) {
+        if (start > 0 && length > 0)
+            tables.push_back({what, {start, length}, placed});
+    };
+    for (const QString& name : maps_.sectionNames()) {
+        const MapRecord record = mapRecord(name);
+        add(name + QStringLiteral(" blocks"), record.startOffset,
+            std::int64_t{std::max(record.width, 0)} * std::max(record.height, 0));
+    }
+    for (const QString& name : events_.sectionNames()) {
+        const EventLocation at = eventLocation(name);
+        const std::int64_t warps = std::int64_t{std::max(at.warpCount, 0)} * 5;
+        const std::int64_t signposts = std::int64_t{std::max(at.signpostCount, 0)} * 5;
+        const std::int64_t people = std::int64_t{std::max(at.personCount, 0)} * 13;
+        const QString what = name + QStringLiteral(" events");
+        // As the game keeps them, one block from the warps' count to the last person; else each
+        // table with its count byte.
+        // Tables this program placed start with the game's two filler bytes.
+        const std::int64_t start = std::int64_t{at.warpOffset} - (at.placed ? 3 : 1);
+        if (at.warpOffset > 0 && at.signpostOffset > at.warpOffset &&
+            at.personOffset > at.signpostOffset)
+            add(what, start, at.personOffset + people - start, at.placed);
+        else
+            for (const auto& [offset, length] : {std::pair{at.warpOffset, warps},
+                                                 {at.signpostOffset, signposts},
+                                                 {at.personOffset, people}})
+                add(what, std::int64_t{offset} - 1, length + 1);
+        add(name + QStringLiteral(" events' script"), at.endScript, 1, true);
+    }
+    for (const QString& name : pokemon_.sectionNames()) {
+        // Its group, number and three rates lie before the address.
+        const std::int32_t address = encounterAddress(name);
+        add(name + QStringLiteral(" wild Pok\u00E9mon"), std::int64_t{address} - 5, 47);
+    }
+    for (const QString& name : tilesets_.sectionNames()) {
+        bool number = false;
+        const int tileset = name.toInt(&number);
+        if (!number)
+            continue;
+        const TilesetRecord record = tilesetRecord(tileset);
+        // A generated folder starts one block in; both ends are counted.
+        add(QStringLiteral("Tileset %1 blocks").arg(tileset),
+            std::int64_t{record.blockTableOffset} - 16,
+            (std::int64_t{std::max(record.blockCount, 0)} + 2) * 16);
+    }
+    return tables;
 }
 
 QStringList Config::flagDescriptions() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/ini_file.h"
+#include "core/rom/rom_room.h"
 
 #include <QDir>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tarnwick {
 
@@ -62,6 +64,11 @@ struct EventLocation {
     std::int32_t signpostOffset = 0;
     std::int32_t personCount = 0;
     std::int32_t personOffset = 0;
+    // Set by this program, absent from older folders: the tables lie in room it gave them, and
+    // where the one-byte script that does nothing lies that its new events run (0: none).
+    bool placed = false;
+    std::int32_t endScript = 0;
+    friend bool operator==(const EventLocation&, const EventLocation&) = default;
 };
 
 // The fields of a map record as the Ini editor shows them: the start offset as hexadecimal
@@ -124,9 +131,16 @@ public:
     TilesetRecord tilesetRecord(std::int32_t tileset) const;
     std::int32_t encounterAddress(const QString& mapName) const;
     EventLocation eventLocation(const QString& mapName) const;
-    // Writes the six keys of a map's event table location, counts before offsets, in decimal.
+    // Writes the six keys of a map's event table location, counts before offsets, in decimal,
+    // and after them "Placed" and "End Script" where they are set or were before.
     // Returns false (with the INI file's error text) when the file refused the write.
     bool setEventLocation(const QString& mapName, const EventLocation& location);
+    // The ranges the user reserved as room in the ROM ("Room…" keys of the settings, each
+    // "START-END" in hexadecimal, END included); texts of another form are left out.
+    std::vector<RomRange> reservedRoom() const;
+    // Every table the configuration describes: each map's blocks and event tables, each wild
+    // Pokémon table, each tileset's block table, each shared script of new events.
+    std::vector<KnownTable> knownTables() const;
     // 256 entries: the description of flag i, or i in decimal when it has none.
     QStringList flagDescriptions() const;
     // The hint shown for a tried map.

@@ -169,6 +169,12 @@ void MapDocument::encounterSlotsChanged(const QList<std::pair<TimeOfDay, int>>& 
     Q_EMIT encounterStepApplied(slots.last().first, slots.last().second);
 }
 
+void MapDocument::eventTablesReplaced(const EventRef& selected) {
+    Q_EMIT eventTablesLoaded();
+    Q_EMIT eventsEdited();
+    Q_EMIT eventStepApplied(selected);
+}
+
 void MapDocument::mapStateChanged() {
     Q_EMIT stateReplaced();
     Q_EMIT encountersLoaded();
@@ -200,8 +206,11 @@ void MapDocument::writeBack(RomImage& rom) {
     if (!hasMap_)
         return;
     writeInto(rom);
-    // Read back, so that the tables in memory are what the ROM image now holds.
-    loadEvents(rom, false);
+    // Read back, so that the tables in memory are what the ROM image now holds: from where they
+    // lie now, which Events.ini says only once the ROM file is written.
+    events_.load(rom, events_.location());
+    Q_EMIT eventTablesLoaded();
+    Q_EMIT eventsEdited();
 }
 
 void MapDocument::takeRomBytes(RomImage& rom, std::int32_t offset, int length) {

@@ -39,6 +39,9 @@ public:
     bool hasEncounters() const { return hasMap_ && map_.encounterAddress != 0; }
     bool contains(QPoint cell) const { return hasMap_ && map_.contains(cell.x(), cell.y()); }
 
+    // The loaded ROM image, which the steps that move tables write into at once.
+    void setRom(RomImage& rom) { rom_ = &rom; }
+
     // Makes `map` current with no cells read yet: the history is emptied.
     void setMap(const CurrentMap& map);
     // Reads the current map's cells, events and encounters from the ROM image, saying what is
@@ -122,6 +125,8 @@ public:
     int cellCount() const override { return static_cast<int>(map_.cellCount()); }
     EventTables& events() override { return events_; }
     EncounterTables& encounters() override { return encounters_; }
+    RomImage& romImage() override { return *rom_; }
+    void eventTablesReplaced(const EventRef& selected) override;
     void cellsChanged(const QList<int>& indices) override;
     void eventChanged(const EventRef& event) override;
     void encounterSlotsChanged(const QList<std::pair<TimeOfDay, int>>& slots) override;
@@ -167,6 +172,7 @@ private:
     EncounterTables encounters_;
     Randomizer randomizer_;
     std::function<void(int)> pause_;
+    RomImage* rom_ = nullptr;
     QString lastMapFile_; // offered again by "Load Map..."
 };
 

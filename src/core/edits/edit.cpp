@@ -12,6 +12,9 @@ namespace {
 // The largest payload a step can need: a map state of a full cells buffer and three full event
 // tables, with room to spare. Anything larger in a journal is not a step of this program.
 constexpr qsizetype kMaxPayload = MapFile::kMaxBytes;
+// The most byte ranges one step writes: the block at its new place, the pointer, the old place,
+// and the warps of other maps that arrive at renumbered warps.
+constexpr quint32 kMaxPatches = 4096;
 
 QList<std::pair<TimeOfDay, int>> changedSlots(const QByteArray& a, const QByteArray& b) {
     QList<std::pair<TimeOfDay, int>> slots;
@@ -184,6 +187,59 @@ void MapStateEdit::write(QDataStream& out) const {
     out << before_ << after_;
 }
 
+EventLayoutEdit::EventLayoutEdit(EditContext& context, const QString& caption, EventTables before,
+                                 EventTables after, QList<RomPatch> patches,
+                                 EventRef selectedBefore, EventRef selectedAfter, bool applied)
+    : Edit(context, caption, applied), before_(std::move(before)), after_(std::move(after)),
+      patches_(std::move(patches)), selectedBefore_(selectedBefore), selectedAfter_(selectedAfter) {
+}
+
+void EventLayoutEdit::apply(bool forward) {
+    RomImage& rom = context_.romImage();
+    // Undone in the reverse order, so that a byte written twice ends as it was.
+    for (qsizetype i = 0; i < patches_.size(); ++i) {
+        const RomPatch& patch = forward ? patches_[i] : patches_[patches_.size() - 1 - i];
+        const QByteArray& bytes = forward ? patch.after : patch.before;
+        rom.setPosition(patch.offset);
+        rom.write(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                  static_cast<int>(bytes.size()));
+    }
+    context_.events() = forward ? after_ : before_;
+    context_.eventTablesReplaced(forward ? selectedAfter_ : selectedBefore_);
+}
+
+bool EventLayoutEdit::matchesBefore() const {
+    const RomImage& rom = context_.romImage();
+    for (const RomPatch& patch : patches_)
+        if (!rom.holds(patch.offset, patch.before.size()) ||
+            rom.bytes().mid(patch.offset, patch.before.size()) != patch.before)
+            return false;
+    return context_.events() == before_;
+}
+
+std::unique_ptr<Edit> EventLayoutEdit::inverse() const {
+    QList<RomPatch> swapped;
+    for (auto patch = patches_.crbegin(); patch != patches_.crend(); ++patch)
+        swapped.append({patch->offset, patch->after, patch->before});
+    return std::make_unique<EventLayoutEdit>(context_, text(), after_, before_, swapped,
+                                             selectedAfter_, selectedBefore_, false);
+}
+
+std::unique_ptr<Edit> EventLayoutEdit::clone() const {
+    return std::make_unique<EventLayoutEdit>(context_, text(), before_, after_, patches_,
+                                             selectedBefore_, selectedAfter_, false);
+}
+
+void EventLayoutEdit::write(QDataStream& out) const {
+    before_.write(out);
+    after_.write(out);
+    out << static_cast<quint32>(patches_.size());
+    for (const RomPatch& patch : patches_)
+        out << static_cast<qint32>(patch.offset) << patch.before << patch.after;
+    for (const EventRef& event : {selectedBefore_, selectedAfter_})
+        out << static_cast<quint8>(event.kind) << static_cast<quint8>(event.number);
+}
+
 QByteArray encodeEdit(const Edit& edit) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -254,6 +310,41 @@ std::unique_ptr<Edit> decodeEdit(QByteArrayView bytes, EditContext& context) {
         if (!readBytes(size, before) || !readBytes(size, after))
             return nullptr;
         edit = std::make_unique<MapStateEdit>(context, caption, before, after, false);
+        break;
+    }
+    case Edit::Type::EventLayout: {
+        EventTables before, after;
+        if (!EventTables::read(in, before) || !EventTables::read(in, after))
+            return nullptr;
+        quint32 count = 0;
+        in >> count;
+        if (in.status() != QDataStream::Ok || count > kMaxPatches)
+            return nullptr;
+        const RomImage& rom = context.romImage();
+        QList<RomPatch> patches;
+        for (quint32 i = 0; i < count; ++i) {
+            qint32 offset = 0;
+            RomPatch patch;
+            in >> offset;
+            if (in.status() != QDataStream::Ok ||
+                !readBoundedBytes(in, patch.before, EventTables::kMaxBlockBytes) ||
+                !readBoundedBytes(in, patch.after, EventTables::kMaxBlockBytes) ||
+                patch.before.size() != patch.after.size() ||
+                !rom.holds(offset, patch.before.size()))
+                return nullptr;
+            patch.offset = offset;
+            patches.append(patch);
+        }
+        EventRef selected[2];
+        for (EventRef& event : selected) {
+            quint8 kind = 0, number = 0;
+            in >> kind >> number;
+            if (in.status() != QDataStream::Ok || (kind > 2 && kind != 255))
+                return nullptr;
+            event = {static_cast<EventKind>(kind), number};
+        }
+        edit = std::make_unique<EventLayoutEdit>(context, caption, before, after, patches,
+                                                 selected[0], selected[1], false);
         break;
     }
     default:

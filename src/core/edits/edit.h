@@ -3,6 +3,7 @@
 #include "core/rom/encounter_tables.h"
 #include "core/rom/event_tables.h"
 #include "core/rom/map_grid.h"
+#include "core/rom/rom_image.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,6 +24,8 @@ public:
     virtual int cellCount() const = 0;
     virtual EventTables& events() = 0;
     virtual EncounterTables& encounters() = 0;
+    // The loaded ROM image, for the steps that write into it at once (tables that grow or move).
+    virtual RomImage& romImage() = 0;
     // These cells changed: redraw their squares.
     virtual void cellsChanged(const QList<int>& indices) = 0;
     // This event's record changed: redraw the event view, select it and show it in its dialog.
@@ -31,13 +34,29 @@ public:
     virtual void encounterSlotsChanged(const QList<std::pair<TimeOfDay, int>>& slots) = 0;
     // Cells, events and encounters all changed.
     virtual void mapStateChanged() = 0;
+    // The event tables were replaced as a whole (an event added or deleted): `selected` is the
+    // event to select, or none.
+    virtual void eventTablesReplaced(const EventRef& selected) = 0;
+};
+
+// Bytes of the ROM image before and after a step.
+struct RomPatch {
+    std::int32_t offset = 0;
+    QByteArray before;
+    QByteArray after;
 };
 
 // One step of the history: a change of the current map's cells, events or encounters, which
 // knows its state before and after and can be written into the crash journal and read back.
 class Edit : public QUndoCommand {
 public:
-    enum class Type : quint8 { Cells = 1, Event = 2, Encounters = 3, MapState = 4 };
+    enum class Type : quint8 {
+        Cells = 1,
+        Event = 2,
+        Encounters = 3,
+        MapState = 4,
+        EventLayout = 5
+    };
 
     // `applied`: the change is already in the state (a stroke painted as the mouse moved), so
     // the first redo, which QUndoStack runs on push, does nothing.
@@ -161,6 +180,35 @@ protected:
 private:
     QByteArray before_;
     QByteArray after_;
+};
+
+// An event added or deleted: the event tables as a whole before and after, and the bytes of the
+// ROM image the step writes at once (the event block where it now lies, the events pointer that
+// names it, the place it left when that was room, other maps' warps that arrive at renumbered
+// warps). `selected`: the event selected after the step, or none.
+class EventLayoutEdit : public Edit {
+public:
+    EventLayoutEdit(EditContext& context, const QString& caption, EventTables before,
+                    EventTables after, QList<RomPatch> patches, EventRef selectedBefore,
+                    EventRef selectedAfter, bool applied);
+
+    Type type() const override { return Type::EventLayout; }
+    bool matchesBefore() const override;
+    std::unique_ptr<Edit> inverse() const override;
+    std::unique_ptr<Edit> clone() const override;
+    void write(QDataStream& out) const override;
+    const QList<RomPatch>& patches() const { return patches_; }
+    const EventTables& after() const { return after_; }
+
+protected:
+    void apply(bool forward) override;
+
+private:
+    EventTables before_;
+    EventTables after_;
+    QList<RomPatch> patches_;
+    EventRef selectedBefore_;
+    EventRef selectedAfter_;
 };
 
 // A step as the journal keeps it, and back: its type, caption and payload. Reading checks every

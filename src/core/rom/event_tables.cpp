@@ -1,6 +1,9 @@
 #include "core/rom/event_tables.h"
 
+#include "core/edits/bounded_stream.h"
 #include "core/rom/hex_text.h"
+
+#include <QDataStream>
 
 #include <QStringList>
 #include <algorithm>
@@ -83,9 +86,139 @@ std::optional<QString> EventTables::load(const RomImage& rom, const EventLocatio
                              .arg(start)
                              .arg(rom.size());
     }
+    readBlock(rom);
     if (shortened.isEmpty())
         return std::nullopt;
     return shortened.join(QStringLiteral("; "));
+}
+
+void EventTables::readBlock(const RomImage& rom) {
+    holdsBlock_ = false;
+    filler_.clear();
+    triggers_.clear();
+    const EventLocation& at = location_;
+    const auto countByte = [&rom](std::int64_t offset) -> int {
+        if (offset < 0 || offset >= rom.size())
+            return -1;
+        return rom.byteAt(static_cast<std::int32_t>(offset)).value_or(0);
+    };
+    if (at.warpOffset < 3 || at.signpostOffset <= 0 || at.personOffset <= 0 ||
+        count(EventKind::Warp) != at.warpCount || count(EventKind::Signpost) != at.signpostCount ||
+        count(EventKind::Person) != at.personCount || countByte(at.warpOffset - 1) != at.warpCount)
+        return;
+    const std::int64_t triggerCount = std::int64_t{at.warpOffset} + 5 * at.warpCount;
+    const int triggers = countByte(triggerCount);
+    if (triggers < 0 ||
+        at.signpostOffset != triggerCount + 1 + std::int64_t{kTriggerSize} * triggers + 1 ||
+        countByte(at.signpostOffset - 1) != at.signpostCount ||
+        at.personOffset != std::int64_t{at.signpostOffset} + 5 * at.signpostCount + 1 ||
+        countByte(at.personOffset - 1) != at.personCount)
+        return;
+    // One bank holds it all: the game reads it with that bank switched in.
+    constexpr std::int64_t kBank = 0x4000;
+    const std::int64_t start = blockStart();
+    const std::int64_t end = std::int64_t{at.personOffset} + 13 * at.personCount;
+    if (start / kBank != (end - 1) / kBank || end > rom.size())
+        return;
+    filler_ = rom.bytes().mid(start, kFillerBytes);
+    triggers_ = rom.bytes().mid(triggerCount + 1, std::int64_t{kTriggerSize} * triggers);
+    holdsBlock_ = true;
+}
+
+std::int64_t EventTables::blockSize() const {
+    return kFillerBytes + 4 + triggers_.size() + tables_[0].size() + tables_[1].size() +
+           tables_[2].size();
+}
+
+QByteArray EventTables::blockBytes() const {
+    Q_ASSERT(holdsBlock_);
+    QByteArray people = table(EventKind::Person);
+    shiftPersonCoordinates(people, 0, kPersonCoordinateShift);
+    QByteArray bytes = filler_;
+    bytes.append(static_cast<char>(count(EventKind::Warp))).append(table(EventKind::Warp));
+    bytes.append(static_cast<char>(triggers_.size() / kTriggerSize)).append(triggers_);
+    bytes.append(static_cast<char>(count(EventKind::Signpost))).append(table(EventKind::Signpost));
+    bytes.append(static_cast<char>(count(EventKind::Person))).append(people);
+    return bytes;
+}
+
+void EventTables::write(QDataStream& out) const {
+    for (const std::int32_t value :
+         {location_.warpCount, location_.warpOffset, location_.signpostCount,
+          location_.signpostOffset, location_.personCount, location_.personOffset,
+          location_.endScript})
+        out << static_cast<qint32>(value);
+    out << holdsBlock_ << location_.placed << filler_ << triggers_;
+    for (const QByteArray& records : tables_)
+        out << records;
+}
+
+bool EventTables::read(QDataStream& in, EventTables& tables) {
+    EventTables read;
+    EventLocation& at = read.location_;
+    for (std::int32_t* value :
+         {&at.warpCount, &at.warpOffset, &at.signpostCount, &at.signpostOffset, &at.personCount,
+          &at.personOffset, &at.endScript}) {
+        qint32 number = 0;
+        in >> number;
+        *value = number;
+    }
+    in >> read.holdsBlock_ >> at.placed;
+    if (in.status() != QDataStream::Ok || !readBoundedBytes(in, read.filler_, kFillerBytes) ||
+        !readBoundedBytes(in, read.triggers_, std::int64_t{kTriggerSize} * kMaxRecords) ||
+        read.triggers_.size() % kTriggerSize != 0)
+        return false;
+    for (const EventKind kind : kKinds) {
+        QByteArray& records = read.table(kind);
+        if (!readBoundedBytes(in, records, std::int64_t{recordSize(kind)} * kMaxRecords) ||
+            records.size() % recordSize(kind) != 0)
+            return false;
+    }
+    if (read.holdsBlock_) {
+        EventTables relocated = read;
+        relocated.relocate(read.blockStart());
+        if (read.filler_.size() != kFillerBytes || relocated.location_ != read.location_ ||
+            read.blockStart() < 0)
+            return false;
+    }
+    tables = std::move(read);
+    return true;
+}
+
+bool operator==(const EventTables& a, const EventTables& b) {
+    return a.location_ == b.location_ && a.tables_ == b.tables_ && a.holdsBlock_ == b.holdsBlock_ &&
+           a.filler_ == b.filler_ && a.triggers_ == b.triggers_;
+}
+
+void EventTables::relocate(std::int64_t start) {
+    location_.warpCount = count(EventKind::Warp);
+    location_.signpostCount = count(EventKind::Signpost);
+    location_.personCount = count(EventKind::Person);
+    const std::int64_t warps = start + kFillerBytes + 1;
+    const std::int64_t signposts = warps + table(EventKind::Warp).size() + 1 + triggers_.size() + 1;
+    const std::int64_t people = signposts + table(EventKind::Signpost).size() + 1;
+    location_.warpOffset = static_cast<std::int32_t>(warps);
+    location_.signpostOffset = static_cast<std::int32_t>(signposts);
+    location_.personOffset = static_cast<std::int32_t>(people);
+}
+
+void EventTables::moveBlock(std::int64_t start, bool placed) {
+    Q_ASSERT(holdsBlock_);
+    relocate(start);
+    location_.placed = placed;
+}
+
+void EventTables::insertRecord(EventKind kind, int number, const QByteArray& record) {
+    Q_ASSERT(holdsBlock_ && record.size() == recordSize(kind) && number >= 1 &&
+             number <= count(kind) + 1);
+    table(kind).insert((number - 1) * recordSize(kind), record);
+    relocate(blockStart());
+}
+
+void EventTables::removeRecord(const EventRef& event) {
+    Q_ASSERT(holdsBlock_ && exists(event));
+    table(event.kind).remove((event.number - 1) * recordSize(event.kind), recordSize(event.kind));
+    relocate(blockStart());
 }
 
 void EventTables::save(RomImage& rom) const {

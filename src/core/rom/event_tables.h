@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QMetaType>
+
+class QDataStream;
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -69,6 +71,40 @@ public:
     const QByteArray& records(EventKind kind) const { return table(kind); }
     void overwrite(EventKind kind, QByteArrayView bytes);
 
+    // The whole event block, when the tables lie as the game keeps them at a map's events
+    // pointer: two filler bytes, then the warps, the coordinate triggers, the signposts and the
+    // people, each table after its count byte, all in one bank. Only then can records be added
+    // or deleted, and the block grow or move.
+    static constexpr int kFillerBytes = 2;
+    static constexpr int kTriggerSize = 8;
+    bool holdsBlock() const { return holdsBlock_; }
+    // Where the block starts (the filler) and how many bytes it takes, with its tables as held.
+    std::int64_t blockStart() const { return std::int64_t{location_.warpOffset} - 3; }
+    std::int64_t blockSize() const;
+    // The block's bytes as the ROM keeps them (people with their +4).
+    QByteArray blockBytes() const;
+    // The coordinate triggers' records, carried unchanged.
+    const QByteArray& triggers() const { return triggers_; }
+    // The tables lie in room this program gave them (a later move fills their place with padding).
+    bool placed() const { return location_.placed; }
+    // The same tables with the block starting at `start`.
+    void moveBlock(std::int64_t start, bool placed);
+    // Where the script that does nothing lies that new events of this map run (0: none yet).
+    std::int32_t endScript() const { return location_.endScript; }
+    void setEndScript(std::int32_t offset) { location_.endScript = offset; }
+    // A record added as number `number` of its table (1 to count + 1), and one taken out; the
+    // offsets of the tables after it follow. Only for a held block.
+    void insertRecord(EventKind kind, int number, const QByteArray& record);
+    void removeRecord(const EventRef& event);
+
+    // The most bytes a block can take: one bank.
+    static constexpr qsizetype kMaxBlockBytes = 0x4000;
+    // The whole state as a step of the journal keeps it, and back; reading checks every size and
+    // that a held block's offsets follow from its start.
+    void write(QDataStream& out) const;
+    static bool read(QDataStream& in, EventTables& tables);
+    friend bool operator==(const EventTables& a, const EventTables& b);
+
     // The event on the cell: a person over a signpost over a warp, the highest number within
     // a kind; kind None when the cell is empty.
     EventRef hit(int x, int y) const;
@@ -85,8 +121,16 @@ private:
     static int yByte(EventKind kind) { return kind == EventKind::Person ? 1 : 0; }
     std::int32_t declaredCount(EventKind kind) const;
 
+    // Reads the filler and the triggers when the block lies as the game keeps it.
+    void readBlock(const RomImage& rom);
+    // The offsets of the tables from the block's start and the counts held.
+    void relocate(std::int64_t start);
+
     EventLocation location_;
     std::array<QByteArray, 3> tables_;
+    bool holdsBlock_ = false;
+    QByteArray filler_;
+    QByteArray triggers_;
 };
 
 // One integer from 0 to 255 per table: the sizes of a rebuilt event layout.

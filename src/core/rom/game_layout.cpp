@@ -122,6 +122,8 @@ const GameLayout kGoldSilver = {
       {0x12C47, kGoldMenuCall},
       {0x12C4C, kGoldMenuCall}}},
     &kGoldSilverRoles,
+    14,
+    {0x05, 0x468C},
 };
 
 const GameLayout kCrystal = {
@@ -165,6 +167,8 @@ const GameLayout kCrystal = {
       {0x12880, kCrystalMenuCall},
       {0x12885, kCrystalMenuCall}}},
     &kCrystalRoles,
+    15,
+    {0x05, 0x44B8},
 };
 
 constexpr qsizetype kTitleOffset = 0x134;

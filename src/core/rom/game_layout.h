@@ -71,6 +71,10 @@ struct GameLayout {
     std::array<PatchPlace, 8> startMenu; // in menu order
     // What each tileset id is for ("house", "gate"); empty for the town tilesets.
     const std::array<const char*, 37>* roles;
+    // The most people a map can have: more are never shown and overwrite the game's memory.
+    int maxPeople;
+    // The sprites a town or route loads: a pointer per map group (same bank) to its list.
+    BankAddress groupSprites;
 
     // The number of blocks (metatiles) of a tileset id.
     int metatileCount(int tileset) const {

@@ -39,17 +39,39 @@ RomRange RomRoom::tail(int bank) const {
     const std::int64_t end = start + kBankSize;
     if (!knownGame_ || bank <= 0 || end > rom_.size())
         return {};
+    // The tables this program placed count as padding here: a place one of them left, filled
+    // with padding, is room again even where another placed table follows it.
+    std::vector<RomRange> placed;
+    std::int64_t lastTable = 0;
+    for (const KnownTable& table : tables_) {
+        if (table.range.start < start || table.range.start >= end)
+            continue;
+        if (table.placed)
+            placed.push_back(table.range);
+        else
+            lastTable = std::max(lastTable, table.range.end());
+    }
     const char* bytes = rom_.constData();
     std::int64_t padding = end;
-    while (padding > start && bytes[padding - 1] == kPadding)
-        --padding;
+    while (padding > start) {
+        if (bytes[padding - 1] == kPadding) {
+            --padding;
+            continue;
+        }
+        const auto within =
+            std::find_if(placed.begin(), placed.end(), [padding](const RomRange& r) {
+                return r.start < padding && padding <= r.end();
+            });
+        if (within == placed.end())
+            break;
+        padding = std::max(within->start, start);
+    }
     if (padding == end)
         return {};
-    // One byte after the start of the final run: a table that ends in a zero count keeps it.
-    std::int64_t first = padding + 1;
-    for (const KnownTable& table : tables_)
-        if (table.range.start >= start && table.range.start < end)
-            first = std::max(first, table.range.end());
+    // One byte after the start of the final run, so that data that ends in a zero (a table's
+    // zero count) keeps it; from the end of the last known table when the run starts there or
+    // within it, as nothing unknown can lie between.
+    const std::int64_t first = lastTable >= padding ? lastTable : padding + 1;
     return first < end ? RomRange{first, end - first} : RomRange{};
 }
 

@@ -35,8 +35,8 @@ struct KnownTable {
 
 // Which bytes of the loaded ROM are free for a table to grow into or move to. A byte is free when
 // it lies in the unused tail of a bank of a game the program knows (from one byte after the start
-// of the bank's final run of padding, or from the end of the last known table there, whichever is
-// later) or in a range the user reserved, when it still holds the padding byte, and when no known
+// of the bank's final run of padding, or from the end of the last known table there when that
+// lies within the run) or in a range the user reserved, when it still holds the padding byte, and when no known
 // table covers it. Bank 0 and the checksums at the end of bank 0x7F are never free.
 class RomRoom {
 public:

@@ -20,6 +20,7 @@ const QString RomSession::kNoRomMessage =
 RomSession::RomSession(Config& config, Prompter& prompter, QObject* parent)
     : QObject(parent), config_(config), prompter_(prompter), document_(config, prompter),
       pictures_(document_, rom_, status_), journal_(*this) {
+    document_.setRom(rom_);
     pictures_.setGrid(config_.grid());
     connect(&document_, &MapDocument::editPushed, this, &RomSession::noteUnsavedWork);
     connect(&document_, &MapDocument::historyCleared, this, &RomSession::noteUnsavedWork);
@@ -104,13 +105,36 @@ bool RomSession::writeRomTo(const QString& path) {
         return false;
     }
     // A copy elsewhere leaves the loaded file, and so the unsaved state, as it was.
-    if (path == romFileName_) {
-        document_.undoStack().setClean();
-        romChanges_.clear();
-        journal_.forget();
+    if (path != romFileName_)
+        return true;
+    // The ROM file holds the tables where they lie now; Events.ini follows it.
+    if (!writeEventLocation()) {
         romFileWritten();
+        return false;
     }
+    document_.undoStack().setClean();
+    romChanges_.clear();
+    journal_.forget();
+    romFileWritten();
     return true;
+}
+
+bool RomSession::writeEventLocation() {
+    if (!document_.hasMap() || document_.map().name == MapDocument::kTestingMap)
+        return true;
+    const QString& name = document_.map().name;
+    const EventLocation& location = document_.eventTables().location();
+    if (config_.eventLocation(name) == location)
+        return true;
+    if (config_.setEventLocation(name, location))
+        return true;
+    prompter_.error(QStringLiteral("The ROM was saved, but Events.ini could not be written: %1 "
+                                   "The event tables of the map \"%2\" now lie at offset %3 in the "
+                                   "ROM; save again once the file can be written, or Events.ini "
+                                   "keeps pointing at their old place.")
+                        .arg(config_.eventsIni().errorString(), name)
+                        .arg(location.warpOffset));
+    return false;
 }
 
 bool RomSession::saveRom() {

@@ -186,6 +186,9 @@ private:
     // dropped.
     bool makeCurrent(const CurrentMap& next, bool eventViewHint, bool askFirst);
     bool writeRomTo(const QString& path);
+    // Writes the current map's event table location into Events.ini when it is not what the
+    // file says (tables added, deleted or moved); false, said, when the file refused it.
+    bool writeEventLocation();
     // The ROM file now holds the image: the base of the journal and of the unsaved state.
     void romFileWritten();
     void noteUnsavedWork();

@@ -11,7 +11,7 @@ Workbench::Workbench(Config& config, Prompter& prompter, QObject* parent)
       encounterChoice_(session_.document(), view_),
       paletteChoice_(session_.document(), session_.pictures(), view_, session_.status()),
       blockEditing_(session_), playTest_(session_), catalogue_(config, prompter),
-      patches_(session_) {
+      patches_(session_), eventStructure_(session_) {
     MapDocument& document = session_.document();
     // Another map: the tools drop what they held, the cursors start again.
     connect(&document, &MapDocument::mapChanged, this, [this] {

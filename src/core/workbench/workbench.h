@@ -2,6 +2,7 @@
 
 #include "core/blocks/block_editing.h"
 #include "core/config/catalogue_editor.h"
+#include "core/session/event_structure.h"
 #include "core/session/patch_sharing.h"
 #include "core/session/play_test.h"
 #include "core/session/rom_session.h"
@@ -41,6 +42,7 @@ public:
     PlayTest& playTest() { return playTest_; }
     CatalogueEditor& catalogue() { return catalogue_; }
     PatchSharing& patches() { return patches_; }
+    EventStructure& eventStructure() { return eventStructure_; }
 
     // Edit → Undo and Redo: an open stroke or drag ends first, so that the history never holds
     // half of one.
@@ -65,6 +67,7 @@ private:
     PlayTest playTest_;
     CatalogueEditor catalogue_;
     PatchSharing patches_;
+    EventStructure eventStructure_;
     QString userGuide_;
 };
 
