@@ -265,6 +265,15 @@ void journalSeeds() {
                                 MapStateEdit::snapshot(map), false)),
     };
     writeSeed("journal", "four-steps", encodeJournal(journal));
+    // A step that writes into the ROM image at once, as an event added where its tables move.
+    EventTables added = map.events();
+    journal.steps.append(
+        encodeEdit(EventLayoutEdit(map, QStringLiteral("Add Person 2"), map.events(), added,
+                                   {{16, QByteArray(2, '\x11'), QByteArray("\x22\x33", 2)},
+                                    {20, QByteArray(1, '\x11'), QByteArray(1, '\x90')}},
+                                   EventRef{}, person, false)));
+    writeSeed("journal", "event-layout", encodeJournal(journal));
+    journal.steps.removeLast();
     journal.tried = true;
     journal.mapName = QStringLiteral("Testing map");
     journal.tryAddress = QStringLiteral("1A0");

@@ -335,13 +335,15 @@ std::unique_ptr<Edit> decodeEdit(QByteArrayView bytes, EditContext& context) {
             patch.offset = offset;
             patches.append(patch);
         }
+        // The event selected before and after: none, or one that the tables then hold.
         EventRef selected[2];
-        for (EventRef& event : selected) {
+        for (int i = 0; i < 2; ++i) {
             quint8 kind = 0, number = 0;
             in >> kind >> number;
-            if (in.status() != QDataStream::Ok || (kind > 2 && kind != 255))
+            selected[i] = {static_cast<EventKind>(kind), number};
+            if (in.status() != QDataStream::Ok ||
+                (kind != 255 && !(i == 0 ? before : after).exists(selected[i])))
                 return nullptr;
-            event = {static_cast<EventKind>(kind), number};
         }
         edit = std::make_unique<EventLayoutEdit>(context, caption, before, after, patches,
                                                  selected[0], selected[1], false);
