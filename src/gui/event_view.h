@@ -23,6 +23,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintOverlays(QPainter& painter) override;
+    // On a step of the map: "Add Warp", "Add Signpost", "Add Person"; on an event, "Delete" too.
+    // From the keyboard (the Menu key, Shift+F10) about the step cursor.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool pictureChanged_ = false;
