@@ -1,10 +1,11 @@
 // A ROM image, a map and tileset record, the map's event table location and its encounter table
 // address through choosing the map, painting, the patches, hovering, dragging and editing events,
-// rebuilding them, editing and randomizing encounters, looking at areas of the map picture and
-// "Save Rom". Whatever the values, the saved ROM keeps its size and no byte changes outside the
-// map's cells, its event tables, a rebuild's bytes, its encounter tables and the patches' bytes;
-// a save without edits changes nothing; a map picture of up to 256 cells, drawn where it was
-// looked at and then whole, is the picture of its cells.
+// rebuilding, adding and deleting them, editing and randomizing encounters, looking at areas of
+// the map picture and "Save Rom". Whatever the values, the saved ROM keeps its size and no byte
+// changes outside the map's cells, its event tables, a rebuild's bytes, the bytes an added or
+// deleted event wrote, its encounter tables and the patches' bytes; a save without edits changes
+// nothing; a map picture of up to 256 cells, drawn where it was looked at and then whole, is the
+// picture of its cells.
 //
 // Input, little-endian: int32 start offset, width, height, tileset number, block count, block
 // table offset; int32 warp count, warp offset, signpost count, signpost offset, person count,
@@ -52,7 +53,7 @@ struct Range {
     bool holds(std::int64_t offset) const { return offset >= begin && offset < end; }
 };
 
-constexpr int kActionKinds = 27;
+constexpr int kActionKinds = 29;
 
 enum Action {
     PalettePress,
@@ -82,6 +83,8 @@ enum Action {
     SlotSpecies,
     Randomize,
     ViewArea,
+    AddEvent,
+    DeleteEvent,
 };
 
 // Whether an action may change what a save writes.
@@ -99,6 +102,8 @@ bool edits(int action) {
     case SlotLevel:
     case SlotSpecies:
     case Randomize:
+    case AddEvent:
+    case DeleteEvent:
         return true;
     default:
         return false;
@@ -173,7 +178,7 @@ void act(Workbench& editor, int action, int x, int y) {
         editor.document().setPersonFlag(editor.view().selectedEvent(), y);
         break;
     case Rebuild:
-        editor.session().rebuildEvents({x & 0x1FF, y & 0x1FF, (x ^ y) & 0x1FF});
+        editor.eventStructure().rebuild({x & 0x1FF, y & 0x1FF, (x ^ y) & 0x1FF});
         break;
     case ChooseSlot:
         editor.encounterChoice().chooseSlot(kTimesOfDay[(x & 0x7FFF) % 3], y % 9);
@@ -191,6 +196,12 @@ void act(Workbench& editor, int action, int x, int y) {
     case ViewArea:
         // What a view shows: an area at (x, y), as wide and high as the low bits of each say.
         editor.pictures().mapPictureArea(QRect(x, y, (x & 0x3FF) + 1, (y & 0x3FF) + 1));
+        break;
+    case AddEvent:
+        editor.eventStructure().add(kKindOf[(x & 0x7FFF) % 3], {x % 64, y % 64});
+        break;
+    case DeleteEvent:
+        editor.eventStructure().remove({kKindOf[(x & 0x7FFF) % 3], y % 32});
         break;
     }
 }
@@ -316,17 +327,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     bool edited = false;
     for (const Step& action : actions) {
         const int kind = action.kind % kActionKinds;
-        const std::int32_t warpOffset = editor.document().eventTables().location().warpOffset;
+        const EventTables before = editor.document().eventTables();
+        const std::int32_t warpOffset = before.location().warpOffset;
+        const int steps = editor.document().history().count();
         act(editor, kind, action.x, action.y);
+        // A step that added or deleted an event wrote its bytes at once.
+        if (editor.document().history().count() > steps)
+            if (const auto* layout = dynamic_cast<const EventLayoutEdit*>(
+                    editor.document().history().command(steps)))
+                for (const RomPatch& patch : layout->patches())
+                    writable.append({patch.offset, patch.offset + patch.after.size()});
         edited = edited || edits(kind) ||
                  ((kind == MapMove || kind == MapMoveAgain) && editor.mapInput().dragging()) ||
                  (kind == EventMove && editor.eventInput().dragging());
-        if (kind == Rebuild)
-            writable.append({std::int64_t{warpOffset} - 1,
-                             std::int64_t{warpOffset} - 1 +
-                                 EventRebuild::plan(1, {action.x & 0xFF, action.y & 0xFF,
-                                                        (action.x ^ action.y) & 0xFF})
-                                     .bytes.size()});
+        if (kind == Rebuild) {
+            // The new tables with the triggers kept, and the old block they replace.
+            writable.append(
+                {std::int64_t{warpOffset} - 1,
+                 std::int64_t{warpOffset} - 1 +
+                     EventRebuild::plan(
+                         1, {action.x & 0xFF, action.y & 0xFF, (action.x ^ action.y) & 0xFF},
+                         before.holdsBlock() ? before.triggers() : QByteArray())
+                         .bytes.size()});
+            if (before.holdsBlock())
+                writable.append({before.blockStart(), before.blockStart() + before.blockSize()});
+        }
         addEventRanges(editor, writable);
         FUZZ_CHECK(editor.session().rom().size() == romSize,
                    QString::number(editor.session().rom().size()));

@@ -247,8 +247,8 @@ EventBuilderWindow::EventBuilderWindow(Workbench& bench, QWidget* owner)
     button->setObjectName(QStringLiteral("Button1"));
     column->addWidget(button);
     connect(button, &QPushButton::clicked, this,
-            [this] { bench_.session().rebuildEvents(counts()); });
-    connect(&bench_.session(), &RomSession::eventsRebuilt, this, &QWidget::close);
+            [this] { bench_.eventStructure().rebuild(counts()); });
+    connect(&bench_.eventStructure(), &EventStructure::rebuilt, this, &QWidget::close);
     setFixedSize(QSize(188, 216).expandedTo(sizeHint()));
 }
 
@@ -272,7 +272,7 @@ void EventBuilderWindow::showEvent(QShowEvent* event) {
     people_->setValue(location.personCount);
     showBytesNeeded();
     available_->setText(
-        QStringLiteral("Bytes Available: %1").arg(EventRebuild::bytesAvailable(location)));
+        QStringLiteral("Bytes Available: %1").arg(bench_.eventStructure().rebuildBytesAvailable()));
     SecondaryWindow::showEvent(event);
 }
 

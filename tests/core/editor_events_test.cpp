@@ -302,8 +302,8 @@ TEST_F(EditorEventsTest, RebuildWritesPlaceholdersAndTheLocation) {
     writeEvents("[Town]\nWarps=3\nWarp offset=100\nSingposts=2\nSingpost offset=200\n"
                 "Peoples=4\nPeople offset=300\n");
     ASSERT_TRUE(editor->session().chooseMap("Town"));
-    QSignalSpy rebuilt(&editor->session(), &RomSession::eventsRebuilt);
-    ASSERT_TRUE(editor->session().rebuildEvents({2, 1, 1}));
+    QSignalSpy rebuilt(&editor->eventStructure(), &EventStructure::rebuilt);
+    ASSERT_TRUE(editor->eventStructure().rebuild({2, 1, 1}));
     // Enough room: only the confirmation, then "Done!".
     ASSERT_EQ(prompter.shown.size(), 2);
     EXPECT_EQ(prompter.shown[0].title, "Question");
@@ -342,15 +342,17 @@ TEST_F(EditorEventsTest, RebuildAsksBeforeAnythingAndRefusesWhatCannotBeWritten)
     const QByteArray ini = readFile(config->eventsIni().path());
     ASSERT_TRUE(editor->session().chooseMap("Town"));
 
-    // 90 bytes needed, 77 available: the warning comes first; No to either question stops.
+    // 90 bytes needed, 77 available, and the bytes after the tables are not known to be room:
+    // refused before any question (they never run over what follows); No to the question stops.
+    EXPECT_FALSE(editor->eventStructure().rebuild({3, 2, 5}));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].title, "Error");
+    EXPECT_TRUE(prompter.lastText().contains("94 bytes, 13 more than their place holds"))
+        << prompter.lastText().toStdString();
     prompter.answers = {Prompter::Answer::No};
-    EXPECT_FALSE(editor->session().rebuildEvents({3, 2, 5}));
-    prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::Closed};
-    EXPECT_FALSE(editor->session().rebuildEvents({3, 2, 5}));
-    ASSERT_EQ(prompter.shown.size(), 3);
-    EXPECT_EQ(prompter.shown[0].title, "Warning");
-    EXPECT_TRUE(prompter.shown[0].text.startsWith("There isn't enough bytes available."));
-    EXPECT_EQ(prompter.shown[2].title, "Question");
+    EXPECT_FALSE(editor->eventStructure().rebuild({3, 2, 4}));
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[1].title, "Question");
 
     struct Case {
         const char* map;
@@ -366,7 +368,7 @@ TEST_F(EditorEventsTest, RebuildAsksBeforeAnythingAndRefusesWhatCannotBeWritten)
         SCOPED_TRACE(c.map);
         ASSERT_TRUE(editor->session().chooseMap(c.map));
         prompter.shown.clear();
-        EXPECT_FALSE(editor->session().rebuildEvents(c.counts));
+        EXPECT_FALSE(editor->eventStructure().rebuild(c.counts));
         ASSERT_EQ(prompter.shown.size(), 1);
         EXPECT_EQ(prompter.shown[0].title, "Error");
         EXPECT_TRUE(prompter.lastText().contains(c.says)) << prompter.lastText().toStdString();
@@ -477,7 +479,7 @@ TEST_F(EditorEventsTest, AWriteTheDiskRefusesChangesNothingAndSaysWhy) {
     const Case cases[] = {
         {"Re-Build Events", "Events.ini",
          [&] {
-             return editor->session().rebuildEvents({2, 1, 1});
+             return editor->eventStructure().rebuild({2, 1, 1});
          },
          config->eventsIni().path(), ini, true},
         {"Save Rom", ".gbc", [&] { return editor->session().saveRom(); }, romPath, fixture.rom,

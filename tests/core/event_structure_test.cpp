@@ -270,3 +270,34 @@ TEST(MapHeader, FoundThroughTheGroupTableOrNotAtAll) {
             << group << " " << number;
     EXPECT_FALSE(findMapHeader(gold.bytes().left(0x94000), goldSilverLayout(), 1, 1));
 }
+
+TEST_F(EventStructureTest, ARebuildKeepsTheTriggersAndMovesIntoRoomRatherThanOverwrite) {
+    ASSERT_TRUE(editor->session().chooseMap(kTown));
+    const QByteArray before = image();
+    const QByteArray trigger = before.mid(Gold::kTownEvents + 3 + 10 + 1, 8);
+    // Its place holds 35 record bytes; the bank's room after the route holds far more.
+    EXPECT_GT(structure().rebuildBytesAvailable(), 35 + 1000);
+    ASSERT_TRUE(structure().rebuild({3, 2, 3}));
+    EXPECT_EQ(prompter.lastText(), "Done!");
+    EXPECT_EQ(prompter.shown.size(), 2); // the question and "Done!": no warning
+    // The house's tables after the town's are untouched; the town's moved into the room.
+    EXPECT_EQ(image().mid(Gold::kHouseEvents, 11), before.mid(Gold::kHouseEvents, 11));
+    EXPECT_EQ(image().mid(Gold::kTownEvents, kTownBlockSize),
+              before.mid(Gold::kTownEvents, kTownBlockSize));
+    EXPECT_EQ(events().blockStart(), kBankTail);
+    EXPECT_EQ(word(image(), kTownPointer), 0x4000 + (kBankTail - 0x26 * 0x4000));
+    EXPECT_EQ(events().triggers(), trigger);
+    EXPECT_EQ(events().count(EventKind::Warp), 3);
+    EXPECT_EQ(events().count(EventKind::Person), 3);
+    // Events.ini follows at once, as the rebuild always did.
+    EXPECT_EQ(config->eventLocation(kTown), events().location());
+    EXPECT_TRUE(config->eventLocation(kTown).placed);
+
+    // Rebuilt smaller where it lies now: in place, the rest padding again.
+    ASSERT_TRUE(structure().rebuild({0, 0, 0}));
+    EXPECT_EQ(events().blockStart(), kBankTail);
+    EXPECT_EQ(events().triggers(), trigger);
+    EXPECT_EQ(image().mid(kBankTail, 2 + 1 + 1 + 8 + 1 + 1).toHex(' '),
+              ("00 00 00 01 " + trigger.toHex(' ') + " 00 00"));
+    EXPECT_EQ(image().mid(kBankTail + 15, 100), QByteArray(100, '\0'));
+}

@@ -351,7 +351,8 @@ std::int64_t EventRebuild::bytesAvailable(const EventLocation& location) {
                         std::max(location.personCount, 0)});
 }
 
-EventRebuild EventRebuild::plan(std::int32_t warpOffset, const EventCounts& counts) {
+EventRebuild EventRebuild::plan(std::int32_t warpOffset, const EventCounts& counts,
+                                const QByteArray& triggers) {
     Q_ASSERT(counts.warps >= 0 && counts.warps <= EventTables::kMaxRecords &&
              counts.signposts >= 0 && counts.signposts <= EventTables::kMaxRecords &&
              counts.people >= 0 && counts.people <= EventTables::kMaxRecords);
@@ -363,9 +364,11 @@ EventRebuild EventRebuild::plan(std::int32_t warpOffset, const EventCounts& coun
     bytes.append(low(counts.warps));
     for (int i = 0; i < counts.warps; ++i)
         bytes.append(low(i)).append(QByteArray("\x00\x01\x18\x05", 4));
-    bytes.append('\0');
+    bytes.append(low(static_cast<int>(triggers.size() / EventTables::kTriggerSize)));
+    bytes.append(triggers);
     bytes.append(low(counts.signposts));
-    const std::int64_t signpostOffset = std::int64_t{warpOffset} + 5 * counts.warps + 2;
+    const std::int64_t signpostOffset =
+        std::int64_t{warpOffset} + 5 * counts.warps + 2 + triggers.size();
     for (int i = 0; i < counts.signposts; ++i)
         bytes.append(low(i)).append(QByteArray("\x01\x00\xC8\x40", 4));
     bytes.append(low(counts.people));

@@ -141,13 +141,17 @@ struct EventCounts {
 };
 
 // The fresh tables of placeholder records that replace a map's events, written from the byte in
-// front of the warp table: each table's count byte, its records, and one 0 after the warps.
+// front of the warp table: each table's count byte and its records, the coordinate triggers (or
+// their count 0) after the warps.
 struct EventRebuild {
     std::int32_t start = 0; // warp offset − 1
     QByteArray bytes;
     EventLocation location; // where the new tables lie, with their counts
 
-    static EventRebuild plan(std::int32_t warpOffset, const EventCounts& counts);
+    // `triggers`: the coordinate triggers' records, kept after the warps with their count (none
+    // by default: a count of 0).
+    static EventRebuild plan(std::int32_t warpOffset, const EventCounts& counts,
+                             const QByteArray& triggers = {});
     // Record bytes of a layout, without the four single bytes.
     static std::int64_t bytesNeeded(const EventCounts& counts);
     static std::int64_t bytesAvailable(const EventLocation& location);

@@ -375,4 +375,140 @@ bool EventStructure::remove(const EventRef& event) {
     return true;
 }
 
+std::int64_t EventStructure::rebuildBytesAvailable() const {
+    const EventTables& events = session_.document().eventTables();
+    const std::int64_t records = EventRebuild::bytesAvailable(events.location());
+    if (!session_.document().hasMap() || !events.canRebuild())
+        return records;
+    const RomRoom room = this->room();
+    const std::int64_t start = events.location().warpOffset - 1;
+    const std::int64_t end =
+        events.holdsBlock() ? events.blockStart() + events.blockSize() : start + 4 + records;
+    std::int64_t after = 0;
+    for (const RomRange& range : room.freeRanges(RomRoom::bankOf(end)))
+        if (range.start == end)
+            after = range.length;
+    std::int64_t moved = 0;
+    if (const std::optional<MapHeaderPlace> place = header(); place && events.holdsBlock())
+        for (const RomRange& range : room.freeRanges(place->scriptsBank))
+            moved = std::max<std::int64_t>(moved, range.length - EventTables::kFillerBytes - 4 -
+                                                      events.triggers().size());
+    return std::max(records + after, moved);
+}
+
+bool EventStructure::rebuild(const EventCounts& counts) {
+    MapDocument& document = session_.document();
+    Prompter& prompter = session_.prompter();
+    RomImage& rom = session_.rom();
+    const CurrentMap& map = document.map();
+    const EventTables& events = document.eventTables();
+    const auto refuse = [&](const QString& why) {
+        prompter.error(QStringLiteral("The events of the map \"%1\" cannot be rebuilt: %2 "
+                                      "Nothing was changed.")
+                           .arg(map.name, why));
+        return false;
+    };
+    if (!document.hasMap() || !events.canRebuild())
+        return refuse(QStringLiteral("its warp, signpost and people offsets in Events.ini must "
+                                     "all be greater than 0."));
+    for (const int count : {counts.warps, counts.signposts, counts.people})
+        if (count < 0 || count > EventTables::kMaxRecords)
+            return refuse(QStringLiteral("a table holds 0 to %1 records, not %2.")
+                              .arg(EventTables::kMaxRecords)
+                              .arg(count));
+
+    // The coordinate triggers stay; the old tables' bytes are the place the new ones may take,
+    // with the room after them. They never run over what follows.
+    const QByteArray triggers = events.holdsBlock() ? events.triggers() : QByteArray();
+    const EventRebuild inPlace = EventRebuild::plan(events.location().warpOffset, counts, triggers);
+    const std::int64_t start = inPlace.start;
+    const std::int64_t size = inPlace.bytes.size();
+    const std::int64_t oldSize = events.holdsBlock()
+                                     ? events.blockStart() + events.blockSize() - start
+                                     : 4 + EventRebuild::bytesAvailable(events.location());
+    const RomRoom room = this->room();
+    const bool fits = size <= oldSize || room.isFree({start + oldSize, size - oldSize});
+    const std::optional<MapHeaderPlace> place = events.holdsBlock() ? header() : std::nullopt;
+    if ((fits || !place) && !rom.holds(start, size))
+        return refuse(QStringLiteral("the new tables need the bytes from offset %1 to %2, but the "
+                                     "ROM image is only %3 bytes long.")
+                          .arg(start)
+                          .arg(start + size - 1)
+                          .arg(rom.size()));
+    QList<RomPatch> patches;
+    EventLocation location;
+    if (fits) {
+        QByteArray bytes = inPlace.bytes;
+        // A shorter block leaves padding behind it, room again where it ends a bank's data.
+        if (events.holdsBlock())
+            bytes.append(QByteArray(std::max<std::int64_t>(oldSize - size, 0), RomRoom::kPadding));
+        patches.append(
+            {static_cast<std::int32_t>(start), rom.bytes().mid(start, bytes.size()), bytes});
+        location = inPlace.location;
+        location.placed = events.placed();
+    } else {
+        if (!place)
+            return refuse(QStringLiteral("the new tables need %1 bytes, %2 more than their place "
+                                         "holds, and the bytes after them are not free; they "
+                                         "could only move where the configuration says where "
+                                         "the map's header lies (a Gold, Silver or Crystal ROM "
+                                         "and the map's Group and Number in Maps.Ini).")
+                              .arg(size)
+                              .arg(size - oldSize));
+        if (place->events != events.blockStart())
+            return refuse(QStringLiteral("its events pointer in the ROM leads to offset %1, but "
+                                         "Events.ini puts its tables at offset %2.")
+                              .arg(hexText(place->events, 1), hexText(events.blockStart(), 1)));
+        const std::int64_t blockSize = EventTables::kFillerBytes + size;
+        const std::optional<std::int64_t> found = room.find(place->scriptsBank, blockSize);
+        if (!found)
+            return refuse(QStringLiteral("the new tables need %1 bytes, more than their place "
+                                         "and the room of their scripts bank %2 hold.")
+                              .arg(blockSize)
+                              .arg(hexText(place->scriptsBank, 2)));
+        const EventRebuild moved = EventRebuild::plan(
+            static_cast<std::int32_t>(*found + EventTables::kFillerBytes + 1), counts, triggers);
+        patches.append({static_cast<std::int32_t>(*found), rom.bytes().mid(*found, blockSize),
+                        QByteArray(EventTables::kFillerBytes, '\0') + moved.bytes});
+        patches.append({static_cast<std::int32_t>(place->eventsPointer()),
+                        rom.bytes().mid(place->eventsPointer(), 2),
+                        littleEndian(*place->pointerTo(*found))});
+        if (events.placed())
+            patches.append({static_cast<std::int32_t>(events.blockStart()),
+                            rom.bytes().mid(events.blockStart(), events.blockSize()),
+                            QByteArray(events.blockSize(), RomRoom::kPadding)});
+        location = moved.location;
+        location.placed = true;
+    }
+    location.endScript = events.endScript();
+
+    if (!prompter.confirm(
+            QStringLiteral("Question"),
+            QStringLiteral("Event locations will change. \"Events.ini\" need be modifed so "
+                           "Tarnwick can edit these events but, after this you can't edit events "
+                           "of this map in orginal rom. When you want to edit these events in "
+                           "orginal rom you can restore \"Events.ini\" from orginal Tarnwick zip. "
+                           "Is this ok?"),
+            Prompter::Icon::Question))
+        return false;
+
+    // Events.ini first: if it refuses the write, the ROM image stays as it was.
+    if (!session_.config().setEventLocation(map.name, location)) {
+        prompter.error(session_.config().eventsIni().errorString());
+        return false;
+    }
+    for (const RomPatch& patch : patches) {
+        rom.setPosition(patch.offset);
+        rom.write(reinterpret_cast<const std::uint8_t*>(patch.after.constData()),
+                  static_cast<int>(patch.after.size()));
+        session_.romBytesChanged(patch.offset, static_cast<int>(patch.after.size()));
+    }
+    // The steps name records of the tables that are gone.
+    document.clearHistory();
+    document.loadEvents(rom, true);
+    Q_EMIT rebuilt();
+    prompter.information(QStringLiteral("Done!"));
+    return true;
+}
+
 } // namespace tarnwick

@@ -29,6 +29,15 @@ public:
     // "Delete", after the questions where other maps or scripts name events by number.
     bool remove(const EventRef& event);
 
+    // "Re-Build Events": replaces the current map's tables by placeholder records of the given
+    // sizes (its coordinate triggers kept), after the question; where they are when they fit
+    // there or the bytes after them are room, else moved into room of the scripts bank.
+    // Events.ini follows at once. Returns whether it did.
+    bool rebuild(const EventCounts& counts);
+    // The record bytes the rebuilt tables can take: their place now, with the room after it, or
+    // the largest room of their scripts bank where they can move.
+    std::int64_t rebuildBytesAvailable() const;
+
     // The room of the loaded ROM as it is now, the current map's tables where they lie now.
     RomRoom room() const;
     // The game the loaded ROM is, or nullptr.
@@ -36,6 +45,10 @@ public:
     // Where the current map's header lies in the ROM, when the configuration says (its group and
     // number, a known game).
     std::optional<MapHeaderPlace> header() const;
+
+Q_SIGNALS:
+    // A rebuild is done; "Done!" follows.
+    void rebuilt();
 
 private:
     // Why events cannot be added to or deleted from the current map, or nullopt.

@@ -143,10 +143,6 @@ public:
     // Shows the grid or not from now on without storing it (the commands that only read).
     void showGrid(bool on) { pictures_.setGrid(on); }
 
-    // "Re-Build Events": replaces the current map's tables by placeholder records of the given
-    // sizes, after the questions; returns whether it did.
-    bool rebuildEvents(const EventCounts& counts);
-
     // "Generate Configuration from Rom...".
     bool generateConfiguration();
     // After a ROM file was loaded: with `followRemembered`, switches to the data folder
@@ -174,8 +170,6 @@ Q_SIGNALS:
     void progressStarted(int maximum);
     void progressAdvanced(int value);
     void progressFinished();
-    // A rebuild is done; "Done!" follows.
-    void eventsRebuilt();
     void dataFolderChanged();
 
 private:
