@@ -145,6 +145,8 @@ int main(int argc, char* argv[]) {
             return tarnwick::renderWorldCommand(
                 dataFolder, commandLine.romPath, commandLine.renderWorldFolder,
                 commandLine.zoomGiven ? commandLine.zoom : 25, out, error);
+        if (commandLine.room)
+            return tarnwick::roomCommand(dataFolder, commandLine.romPath, out, error);
         return tarnwick::checkCommand(dataFolder, commandLine.romPath, out, error);
     }
 

@@ -1,5 +1,7 @@
 #include "gui/main_window.h"
 
+#include "gui/room_window.h"
+
 #include "gui/accessibility.h"
 
 #include "core/config/hints.h"
@@ -389,6 +391,16 @@ void MainWindow::buildMenu() {
         addItem(tools, QStringLiteral("Re-Build Events..."), QStringLiteral("ReBuildEvents1"));
     rebuild->setEnabled(false);
     connect(rebuild, &QAction::triggered, this, [this] { showWindow(eventBuilderWindow_); });
+    QAction* room = addItem(tools, QStringLiteral("Room in Rom..."), QStringLiteral("RoomInRom1"));
+    connect(room, &QAction::triggered, this, [this] {
+        // Made when first asked for: it is no window of the start.
+        if (!roomWindow_) {
+            roomWindow_ = new RoomWindow(bench_, this);
+            describeByHints(roomWindow_);
+            prepareKeyboard(roomWindow_);
+        }
+        showWindow(roomWindow_);
+    });
 
     startMenuOptions_ = tools->addMenu(QStringLiteral("Shown Start Menu Options"));
     startMenuOptions_->setObjectName(QStringLiteral("ShownStartMenuOptions1Menu"));

@@ -32,6 +32,8 @@ public:
     void setTryMapWindow(QWidget* window) { tryMapWindow_ = window; }
     void setIniEditorWindow(QWidget* window) { iniEditorWindow_ = window; }
     void setEventBuilderWindow(QWidget* window) { eventBuilderWindow_ = window; }
+    // Tools → "Room in Rom...", once it was asked for.
+    QWidget* roomWindow() const { return roomWindow_; }
 
     QAction* menuAction(const QString& objectName) const;
     // Replaces the category box's items (the Ini editor's list); nothing is selected.
@@ -100,6 +102,7 @@ private:
     QWidget* tryMapWindow_ = nullptr;
     QWidget* iniEditorWindow_ = nullptr;
     QWidget* eventBuilderWindow_ = nullptr;
+    QWidget* roomWindow_ = nullptr;
     QLabel* sorryLabel_ = nullptr;
     EncounterPage* encounterPage_ = nullptr;
     class ZoomScrollArea* eventScroll_ = nullptr;

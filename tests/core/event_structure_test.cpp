@@ -1,6 +1,7 @@
 // Events added and deleted one at a time on a made-up Gold layout: the block grows in place or
 // moves into room of its bank with its pointer, Events.ini follows at save, warps of other maps
 // follow a deleted warp, every step undoes and comes back from the crash journal.
+#include "core/commands/headless_commands.h"
 #include "core/generator/config_generator.h"
 #include "core/rom/map_header.h"
 #include "core/session/journal.h"
@@ -300,4 +301,39 @@ TEST_F(EventStructureTest, ARebuildKeepsTheTriggersAndMovesIntoRoomRatherThanOve
     EXPECT_EQ(image().mid(kBankTail, 2 + 1 + 1 + 8 + 1 + 1).toHex(' '),
               ("00 00 00 01 " + trigger.toHex(' ') + " 00 00"));
     EXPECT_EQ(image().mid(kBankTail + 15, 100), QByteArray(100, '\0'));
+}
+
+TEST_F(EventStructureTest,
+       CheckNamesOverlapsAndPointersThatEventsIniDoesNotFollowRoomListsTheBanks) {
+    ASSERT_TRUE(editor->session().chooseMap(kTown));
+    ASSERT_TRUE(structure().add(EventKind::Person, {1, 1}));
+    ASSERT_TRUE(editor->session().saveRom());
+    QStringList lines;
+    const Lines collect = [&lines](const QString& line) { lines << line; };
+    // The room: bank 0x26 from after the route's tables, the town's tables placed there.
+    EXPECT_EQ(roomCommand(fixture.dir(), romPath, collect, collect), 0);
+    const QString bank = lines.filter("Bank $26:").value(0);
+    EXPECT_TRUE(bank.startsWith(QStringLiteral("Bank $26: %1 bytes free in 1 range")
+                                    .arg(0x27 * 0x4000 - kBankTail - 1 - 55)))
+        << bank.toStdString();
+    EXPECT_EQ(lines.filter("placed by Tarnwick: NEW BARK TOWN events at $").size(), 1);
+    EXPECT_TRUE(lines.last().startsWith("Room in the ROM: "));
+
+    lines.clear();
+    EXPECT_EQ(checkCommand(fixture.dir(), romPath, collect, collect), 0)
+        << lines.join('\n').toStdString();
+    // Events.ini names another place than the ROM's pointer; the route's blocks reach into the
+    // house's.
+    EventLocation wrong = config->eventLocation(kTown);
+    wrong.warpOffset = Gold::kTownEvents + 3;
+    ASSERT_TRUE(config->setEventLocation(kTown, wrong));
+    ASSERT_TRUE(config->mapsIni().writeString(kRoute, "Start Offset", "$980FF"));
+    lines.clear();
+    EXPECT_EQ(checkCommand(fixture.dir(), romPath, collect, collect), 1);
+    const QString all = lines.join('\n');
+    EXPECT_TRUE(all.contains("NEW BARK TOWN: its events pointer in the ROM leads to "))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains("NEW BARK TOWN · player's house blocks at $98100 (4 bytes) and "
+                             "ROUTE 29 blocks at $980FF (6 bytes) overlap."))
+        << all.toStdString();
 }

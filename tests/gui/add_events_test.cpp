@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -81,6 +82,19 @@ private Q_SLOTS:
         QCOMPARE(pickFromMenu({8, 1}, QString()), QStringList());
         QVERIFY(editor().session().saveRom());
         QCOMPARE(editor().session().config().eventLocation("NEW BARK TOWN").personCount, 2);
+    }
+
+    // Tools → "Room in Rom..." lists the room of each bank and what was placed there.
+    void roomInRomShowsTheFreeBytesAndWhatWasPlaced() {
+        pickFromMenu({2, 2}, "AddWarp1");
+        QVERIFY(editor().session().saveRom());
+        main().menuAction("RoomInRom1")->trigger();
+        QWidget* window = main().roomWindow();
+        QVERIFY(window && window->isVisible());
+        const QString text = window->findChild<QPlainTextEdit*>("RoomList")->toPlainText();
+        QVERIFY2(text.contains("Bank $26: "), qPrintable(text));
+        QVERIFY2(text.contains("placed by Tarnwick: NEW BARK TOWN events at $"), qPrintable(text));
+        QVERIFY(text.endsWith(" banks."));
     }
 };
 

@@ -73,11 +73,12 @@ private Q_SLOTS:
         QCOMPARE(captions(menu(2)), (QStringList{"Zoom In", "Zoom Out", "Actual Size", "Fit Map",
                                                  "25%", "50%", "100%", "200%", "400%"}));
         QCOMPARE(captions(menu(3)), (QStringList{"Grid", "Show Neighbours", "Emulator..."}));
-        QCOMPARE(captions(menu(4)),
-                 (QStringList{"Block Editor...", "Save Map Pic...", "Save Tileset Pic...",
-                              "Save World Pic...", "Make All Marts Free...", "Re-Build Events...",
-                              "Shown Start Menu Options", "Try Map...", "Play Test", "Free Memory",
-                              "Ini editor...", "Generate Configuration from Rom..."}));
+        QCOMPARE(
+            captions(menu(4)),
+            (QStringList{"Block Editor...", "Save Map Pic...", "Save Tileset Pic...",
+                         "Save World Pic...", "Make All Marts Free...", "Re-Build Events...",
+                         "Room in Rom...", "Shown Start Menu Options", "Try Map...", "Play Test",
+                         "Free Memory", "Ini editor...", "Generate Configuration from Rom..."}));
         QCOMPARE(captions(menu(5)), (QStringList{"Read Me...", "About..."}));
         const auto* startMenu = main.menuAction("ShownStartMenuOptions1")->menu();
         QCOMPARE(captions(startMenu), (QStringList{QString::fromUtf8("POKéDEX"), "POKEMON",

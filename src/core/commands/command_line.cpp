@@ -62,6 +62,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             result.grid = true;
         } else if (!optionsEnded && argument == QLatin1String("--check")) {
             result.check = true;
+        } else if (!optionsEnded && argument == QLatin1String("--room")) {
+            result.room = true;
         } else if (!optionsEnded && argument == QLatin1String("--diff")) {
             result.diff = true;
         } else if (!optionsEnded && argument == QLatin1String("--make-patch")) {
@@ -154,15 +156,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const int modes = int(!result.generateFolder.isEmpty()) + int(result.recover) +
                       int(result.listMaps) + int(!result.renderMap.isEmpty()) +
                       int(!result.renderAllFolder.isEmpty()) + int(result.check) +
-                      int(!result.renderWorldFolder.isEmpty()) + int(result.diff) +
-                      int(result.makePatch) + int(result.applyPatch);
+                      int(result.room) + int(!result.renderWorldFolder.isEmpty()) +
+                      int(result.diff) + int(result.makePatch) + int(result.applyPatch);
     const bool world = !result.renderWorldFolder.isEmpty();
     const bool rendering =
         !result.renderMap.isEmpty() || !result.renderAllFolder.isEmpty() || world;
     if (modes > 1)
         result.error = QStringLiteral("Only one of --generate-config, --recover, --list-maps, "
-                                      "--render, --render-all, --render-world, --check, --diff, "
-                                      "--make-patch and --apply-patch can be given.");
+                                      "--render, --render-all, --render-world, --check, --room, "
+                                      "--diff, --make-patch and --apply-patch can be given.");
     else if ((result.makePatch || result.applyPatch) && !result.dataFolder.isEmpty())
         result.error = QStringLiteral("The options --make-patch and --apply-patch read no data "
                                       "folder; --data goes with the others.");
@@ -191,6 +193,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                       "a ROM file.");
     else if (result.check && result.romPath.isEmpty())
         result.error = QStringLiteral("The option --check needs a ROM file.");
+    else if (result.room && result.romPath.isEmpty())
+        result.error = QStringLiteral("The option --room needs a ROM file.");
     else if (!result.generateFolder.isEmpty() && result.romPath.isEmpty())
         result.error = QStringLiteral("The option --generate-config needs a ROM file.");
     else if (!result.generateFolder.isEmpty() && !result.mapName.isEmpty())
@@ -265,6 +269,7 @@ QString usageText() {
         "       tarnwick [--data DIR] --render-all DIR [--events] [--grid] [--zoom PERCENT] ROM\n"
         "       tarnwick [--data DIR] --render-world DIR [--zoom PERCENT] ROM\n"
         "       tarnwick [--data DIR] --check ROM\n"
+        "       tarnwick [--data DIR] --room ROM\n"
         "       tarnwick [--data DIR] --diff CLEAN ROM\n"
         "       tarnwick --make-patch CLEAN ROM OUT.bps|OUT.ips\n"
         "       tarnwick --apply-patch CLEAN PATCH OUT\n"
@@ -294,7 +299,10 @@ QString usageText() {
         "                          grid, and 25, 50, 100 (the default), 200 or 400 percent\n"
         "  --check                 check every map, tileset, event and encounter table of\n"
         "                          the catalogue against ROM, a line for each that does\n"
-        "                          not fit, and exit (status 1 when any does not)\n"
+        "                          not fit, tables that overlap, events pointers that\n"
+        "                          Events.ini does not follow, and exit (status 1 when any)\n"
+        "  --room                  print the free bytes of each bank of ROM and the tables\n"
+        "                          Tarnwick placed there, and exit\n"
         "  --diff CLEAN ROM        print what ROM changes against the clean ROM CLEAN, a\n"
         "                          line for each map, tileset, patch and other range of\n"
         "                          bytes, then a summary, and exit\n"
@@ -312,8 +320,8 @@ QString usageText() {
 bool runsWithoutWindow(const CommandLine& commandLine) {
     return !commandLine.generateFolder.isEmpty() || commandLine.recover || commandLine.listMaps ||
            !commandLine.renderMap.isEmpty() || !commandLine.renderAllFolder.isEmpty() ||
-           !commandLine.renderWorldFolder.isEmpty() || commandLine.check || commandLine.diff ||
-           commandLine.makePatch || commandLine.applyPatch;
+           !commandLine.renderWorldFolder.isEmpty() || commandLine.check || commandLine.room ||
+           commandLine.diff || commandLine.makePatch || commandLine.applyPatch;
 }
 
 } // namespace tarnwick

@@ -10,8 +10,9 @@ namespace tarnwick {
 // tarnwick [--data DIR] --render MAP --out FILE [--events] [--grid] [--zoom PERCENT] ROM,
 // tarnwick [--data DIR] --render-all DIR [--events] [--grid] [--zoom PERCENT] ROM,
 // tarnwick [--data DIR] --render-world DIR [--zoom PERCENT] ROM,
-// tarnwick [--data DIR] --check ROM, tarnwick [--data DIR] --diff CLEAN ROM,
-// tarnwick --make-patch CLEAN ROM OUT, tarnwick --apply-patch CLEAN PATCH OUT, --help, --version.
+// tarnwick [--data DIR] --check ROM, tarnwick [--data DIR] --room ROM, tarnwick [--data DIR] --diff
+// CLEAN ROM, tarnwick --make-patch CLEAN ROM OUT, tarnwick --apply-patch CLEAN PATCH OUT, --help,
+// --version.
 struct CommandLine {
     QString dataFolder;     // empty: the executable's folder
     QString romPath;        // empty: start without a ROM
@@ -29,6 +30,7 @@ struct CommandLine {
     int zoom = 100;            // percent: 25, 50, 100, 200 or 400
     bool zoomGiven = false;    // --zoom was given (--render-world draws at 25 otherwise)
     bool check = false;        // check the catalogue against the ROM, no window
+    bool room = false;         // print the ROM's room, no window
     // The patch commands, no window: what ROM changes against CLEAN; a patch of them written
     // to `patchOutput`; PATCH applied to CLEAN written to `patchOutput`.
     bool diff = false;

@@ -3,9 +3,12 @@
 #include "core/commands/console_prompter.h"
 #include "core/pictures/bitmap_file.h"
 #include "core/pictures/tile_sheet.h"
+#include "core/rom/map_header.h"
 #include "core/rom/native_file_name.h"
 #include "core/rom/safe_file.h"
+#include "core/session/event_structure.h"
 #include "core/session/rom_session.h"
+#include "core/session/room_report.h"
 #include "core/view/view_drawing.h"
 #include "core/view/view_zoom.h"
 #include "core/world/world_layout.h"
@@ -320,6 +323,16 @@ int renderWorldCommand(const QDir& dataFolder, const QString& romPath, const QSt
     return 0;
 }
 
+int roomCommand(const QDir& dataFolder, const QString& romPath, const Lines& out,
+                const Lines& error) {
+    Session session(dataFolder, out, error);
+    if (!session.rom.loadRomFile(romPath, false))
+        return 1;
+    for (const QString& line : roomReport(EventStructure(session.rom).room()))
+        out(line);
+    return 0;
+}
+
 int checkCommand(const QDir& dataFolder, const QString& romPath, const Lines& out,
                  const Lines& error) {
     Session session(dataFolder, out, error);
@@ -417,6 +430,23 @@ int checkCommand(const QDir& dataFolder, const QString& romPath, const Lines& ou
     }
 
     problems << connectionProblems(worldMaps(config));
+
+    // Tables that share bytes, and events pointers that Events.ini does not follow.
+    const EventStructure structure(session.rom);
+    problems << tableOverlaps(structure.room());
+    if (const GameLayout* layout = layoutByTitle(rom.bytes()))
+        for (const Config::MapPlace& place : maps) {
+            const MapRecord record = config.mapRecord(place.map);
+            const EventLocation at = config.eventLocation(place.map);
+            if (record.group <= 0 || record.number <= 0 || at.warpOffset <= 0)
+                continue;
+            const auto header = findMapHeader(rom.bytes(), *layout, record.group, record.number);
+            if (header && header->events != std::int64_t{at.warpOffset} - 3)
+                problems << QStringLiteral("%1: its events pointer in the ROM leads to %2, but "
+                                           "Events.ini puts its tables at %3.")
+                                .arg(place.map, hexOffset(header->events),
+                                     hexOffset(at.warpOffset - 3));
+        }
 
     for (const QString& problem : std::as_const(problems))
         error(problem);

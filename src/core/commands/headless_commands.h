@@ -59,4 +59,8 @@ int renderWorldCommand(const QDir& dataFolder, const QString& romPath, const QSt
 int checkCommand(const QDir& dataFolder, const QString& romPath, const Lines& out,
                  const Lines& error);
 
+// --room: the free bytes of each bank and the tables this program placed there, a line each.
+int roomCommand(const QDir& dataFolder, const QString& romPath, const Lines& out,
+                const Lines& error);
+
 } // namespace tarnwick

@@ -208,14 +208,15 @@ std::vector<RomRange> Config::reservedRoom() const {
 
 std::vector<KnownTable> Config::knownTables() const {
     std::vector<KnownTable> tables;
-    const auto add = [&tables](const QString& what, std::int64_t start, std::int64_t length,
-                               bool placed = false) {
+    using Kind = KnownTable::Kind;
+    const auto add = [&tables](Kind kind, const QString& what, std::int64_t start,
+                               std::int64_t length, bool placed = false) {
         if (start > 0 && length > 0)
-            tables.push_back({what, {start, length}, placed});
+            tables.push_back({what, {start, length}, placed, kind});
     };
     for (const QString& name : maps_.sectionNames()) {
         const MapRecord record = mapRecord(name);
-        add(name + QStringLiteral(" blocks"), record.startOffset,
+        add(Kind::MapBlocks, name + QStringLiteral(" blocks"), record.startOffset,
             std::int64_t{std::max(record.width, 0)} * std::max(record.height, 0));
     }
     for (const QString& name : events_.sectionNames()) {
@@ -230,18 +231,19 @@ std::vector<KnownTable> Config::knownTables() const {
         const std::int64_t start = std::int64_t{at.warpOffset} - (at.placed ? 3 : 1);
         if (at.warpOffset > 0 && at.signpostOffset > at.warpOffset &&
             at.personOffset > at.signpostOffset)
-            add(what, start, at.personOffset + people - start, at.placed);
+            add(Kind::Events, what, start, at.personOffset + people - start, at.placed);
         else
             for (const auto& [offset, length] : {std::pair{at.warpOffset, warps},
                                                  {at.signpostOffset, signposts},
                                                  {at.personOffset, people}})
-                add(what, std::int64_t{offset} - 1, length + 1);
-        add(name + QStringLiteral(" events' script"), at.endScript, 1, true);
+                add(Kind::Events, what, std::int64_t{offset} - 1, length + 1);
+        add(Kind::EventScript, name + QStringLiteral(" events' script"), at.endScript, 1, true);
     }
     for (const QString& name : pokemon_.sectionNames()) {
         // Its group, number and three rates lie before the address.
         const std::int32_t address = encounterAddress(name);
-        add(name + QStringLiteral(" wild Pok\u00E9mon"), std::int64_t{address} - 5, 47);
+        add(Kind::Encounters, name + QStringLiteral(" wild Pok\u00E9mon"),
+            std::int64_t{address} - 5, 47);
     }
     for (const QString& name : tilesets_.sectionNames()) {
         bool number = false;
@@ -249,10 +251,8 @@ std::vector<KnownTable> Config::knownTables() const {
         if (!number)
             continue;
         const TilesetRecord record = tilesetRecord(tileset);
-        // A generated folder starts one block in; both ends are counted.
-        add(QStringLiteral("Tileset %1 blocks").arg(tileset),
-            std::int64_t{record.blockTableOffset} - 16,
-            (std::int64_t{std::max(record.blockCount, 0)} + 2) * 16);
+        add(Kind::TilesetBlocks, QStringLiteral("Tileset %1 blocks").arg(tileset),
+            record.blockTableOffset, std::int64_t{std::max(record.blockCount, 0)} * 16);
     }
     return tables;
 }

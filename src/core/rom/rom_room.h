@@ -28,16 +28,18 @@ struct RomRange {
 // A table of the ROM that the configuration describes (a map's blocks, its event tables, a wild
 // Pokémon table, a tileset's block table), and whether this program placed it in room itself.
 struct KnownTable {
+    enum class Kind { MapBlocks, Events, EventScript, Encounters, TilesetBlocks, Other };
     QString what; // "New Bark Town events"
     RomRange range;
     bool placed = false;
+    Kind kind = Kind::Other;
 };
 
 // Which bytes of the loaded ROM are free for a table to grow into or move to. A byte is free when
 // it lies in the unused tail of a bank of a game the program knows (from one byte after the start
 // of the bank's final run of padding, or from the end of the last known table there when that
-// lies within the run) or in a range the user reserved, when it still holds the padding byte, and when no known
-// table covers it. Bank 0 and the checksums at the end of bank 0x7F are never free.
+// lies within the run) or in a range the user reserved, when it still holds the padding byte, and
+// when no known table covers it. Bank 0 and the checksums at the end of bank 0x7F are never free.
 class RomRoom {
 public:
     static constexpr int kBankSize = 0x4000;
@@ -53,6 +55,7 @@ public:
 
     static int bankOf(std::int64_t offset) { return static_cast<int>(offset / kBankSize); }
     int bankCount() const;
+    std::int64_t romSize() const { return rom_.size(); }
 
     // The free ranges of a bank, lowest first.
     std::vector<RomRange> freeRanges(int bank) const;

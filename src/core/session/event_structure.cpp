@@ -85,11 +85,16 @@ RomRoom EventStructure::room() const {
         // else from the warps' count.
         if (held.holdsBlock()) {
             const std::int64_t start = held.placed() ? held.blockStart() : held.blockStart() + 2;
-            tables.push_back(
-                {events, {start, held.blockStart() + held.blockSize() - start}, held.placed()});
+            tables.push_back({events,
+                              {start, held.blockStart() + held.blockSize() - start},
+                              held.placed(),
+                              KnownTable::Kind::Events});
         }
         if (held.endScript() > 0)
-            tables.push_back({events + QStringLiteral("' script"), {held.endScript(), 1}, true});
+            tables.push_back({events + QStringLiteral("' script"),
+                              {held.endScript(), 1},
+                              true,
+                              KnownTable::Kind::EventScript});
     }
     return RomRoom(session_.rom().bytes(), game() != nullptr, session_.config().reservedRoom(),
                    std::move(tables));
@@ -121,8 +126,7 @@ std::optional<int> EventStructure::endScriptPointer(EventTables& after,
     // One that another map of the bank placed.
     const RomRoom room = this->room();
     for (const KnownTable& table : room.tables())
-        if (table.what.endsWith(QStringLiteral("events' script")) &&
-            isEndScript(table.range.start)) {
+        if (table.kind == KnownTable::Kind::EventScript && isEndScript(table.range.start)) {
             after.setEndScript(static_cast<std::int32_t>(table.range.start));
             return place->pointerTo(table.range.start);
         }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/rom/rom_room.h"
+
+#include <QStringList>
+
+namespace tarnwick {
+
+// "Room in Rom...", and --room: per bank, the free bytes and where the largest free range
+// starts, then what this program placed there; last, the total.
+QStringList roomReport(const RomRoom& room);
+
+// The tables that share bytes without being one table that several maps or tilesets use (one
+// block array serves many houses): "A at … and B at … overlap." Tables that reach past the image
+// or across a bank are left out: they do not fit on their own.
+QStringList tableOverlaps(const RomRoom& room);
+
+} // namespace tarnwick
