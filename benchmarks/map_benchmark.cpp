@@ -4,6 +4,7 @@
 #include "core/commands/patch_commands.h"
 #include "core/generator/config_generator.h"
 #include "core/rom/safe_file.h"
+#include "core/session/room_report.h"
 #include "core/view/view_drawing.h"
 #include "core/workbench/workbench.h"
 #include "crystal_fixture.h"
@@ -546,6 +547,33 @@ void BM_DiffGeneratedGame(benchmark::State& state) {
     state.counters["lines"] = lines;
 }
 BENCHMARK(BM_DiffGeneratedGame)->Unit(benchmark::kMillisecond);
+
+// A person added to the first map of the game-sized catalogue and taken back: the room of the
+// ROM found (every table of the configuration read), the tables grown or moved, the step pushed;
+// then undone.
+void BM_AddPersonAndUndo(benchmark::State& state) {
+    GeneratedGame game;
+    if (!game.ok || !game.editor->session().chooseMap(game.maps.first())) {
+        state.SkipWithError("no map");
+        return;
+    }
+    for (auto _ : state) {
+        if (!game.editor->eventStructure().add(EventKind::Person, {1, 1}))
+            state.SkipWithError(qPrintable(game.prompter.lastText()));
+        state.PauseTiming();
+        game.editor->undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddPersonAndUndo)->Unit(benchmark::kMicrosecond);
+
+// "Room in Rom...": the room of every bank of the 2 MiB ROM, listed.
+void BM_RoomList(benchmark::State& state) {
+    GeneratedGame game;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(roomReport(game.editor->eventStructure().room()).size());
+}
+BENCHMARK(BM_RoomList)->Unit(benchmark::kMillisecond);
 
 // F5 to the emulator's process started: the copy written and a real program started.
 void BM_PlayTestToEmulatorStarted(benchmark::State& state) {

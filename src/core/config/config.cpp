@@ -207,6 +207,16 @@ std::vector<RomRange> Config::reservedRoom() const {
 }
 
 std::vector<KnownTable> Config::knownTables() const {
+    const std::array<std::shared_ptr<const void>, 4> tokens = {
+        maps_.contentsToken(), events_.contentsToken(), pokemon_.contentsToken(),
+        tilesets_.contentsToken()};
+    if (!knownTables_ || knownTables_->tokens != tokens)
+        knownTables_ =
+            std::make_shared<KnownTablesCache>(KnownTablesCache{tokens, readKnownTables()});
+    return knownTables_->tables;
+}
+
+std::vector<KnownTable> Config::readKnownTables() const {
     std::vector<KnownTable> tables;
     using Kind = KnownTable::Kind;
     const auto add = [&tables](Kind kind, const QString& what, std::int64_t start,

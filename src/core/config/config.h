@@ -201,6 +201,8 @@ public:
     bool setGrid(bool on);
 
 private:
+    std::vector<KnownTable> readKnownTables() const;
+
     QDir folder_;
     std::shared_ptr<IniStorage> storage_;
     IniFile main_;
@@ -209,6 +211,12 @@ private:
     IniFile pokemon_;
     IniFile events_;
     IniFile hideShow_;
+    // The known tables, kept while the four files they come from hold the same bytes.
+    struct KnownTablesCache {
+        std::array<std::shared_ptr<const void>, 4> tokens;
+        std::vector<KnownTable> tables;
+    };
+    mutable std::shared_ptr<KnownTablesCache> knownTables_;
 };
 
 // A ROM offset as the Ini editor shows it: upper-case hexadecimal digits without prefix and

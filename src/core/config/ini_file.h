@@ -98,6 +98,9 @@ public:
 
     // What one reading of the file found, kept for the next read of the same bytes.
     struct Index;
+    // The same token as long as the file's bytes are the same (it reads the file): what is
+    // worked out from the whole file can be kept until the token changes.
+    std::shared_ptr<const void> contentsToken() const { return index(); }
 
 private:
     std::shared_ptr<const Index> index() const;
