@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-class QPlainTextEdit;
+class QLabel;
+class QTreeWidget;
 
 namespace tarnwick {
 
@@ -21,7 +22,8 @@ protected:
 
 private:
     Workbench& bench_;
-    QPlainTextEdit* list_;
+    QTreeWidget* list_;
+    QLabel* total_;
 };
 
 } // namespace tarnwick

@@ -62,6 +62,8 @@ TEST_F(EventStructureTest, APersonAddedToATownMovesItsTablesIntoTheBanksRoom) {
     EXPECT_EQ(document().history().count(), 1);
     EXPECT_EQ(document().history().text(0), "Add Person 2");
     EXPECT_EQ(editor->view().selectedEvent(), (EventRef{EventKind::Person, 2}));
+    EXPECT_TRUE(editor->status().text().startsWith("Y: 6 X: 5 People 2 Offset: "))
+        << editor->status().text().toStdString();
 
     // The shared script first (the lowest free byte), then the block after it; the pointer
     // follows; the game's own place stays as it was.

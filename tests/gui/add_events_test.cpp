@@ -6,10 +6,11 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace tarnwick;
@@ -91,10 +92,15 @@ private Q_SLOTS:
         main().menuAction("RoomInRom1")->trigger();
         QWidget* window = main().roomWindow();
         QVERIFY(window && window->isVisible());
-        const QString text = window->findChild<QPlainTextEdit*>("RoomList")->toPlainText();
-        QVERIFY2(text.contains("Bank $26: "), qPrintable(text));
-        QVERIFY2(text.contains("placed by Tarnwick: NEW BARK TOWN events at $"), qPrintable(text));
-        QVERIFY(text.endsWith(" banks."));
+        auto* list = window->findChild<QTreeWidget*>("RoomList");
+        const auto banks = list->findItems("$26", Qt::MatchExactly, 0);
+        QCOMPARE(banks.size(), 1);
+        QVERIFY(banks[0]->text(1).toInt() > 10000);
+        QVERIFY2(banks[0]->text(5).startsWith("NEW BARK TOWN events' script at $"),
+                 qPrintable(banks[0]->text(5)));
+        QVERIFY(banks[0]->text(5).contains("NEW BARK TOWN events at $"));
+        QVERIFY(
+            window->findChild<QLabel*>("RoomTotal")->text().endsWith(" bytes free in the ROM."));
     }
 };
 

@@ -290,6 +290,8 @@ bool EventStructure::add(EventKind kind, QPoint cell) {
     const EventRef added{kind, number};
     push(QStringLiteral("Add %1").arg(MapDocument::eventName(added)), std::move(after),
          std::move(patches), added);
+    // The step now holds the new event: the status bar says so.
+    session_.status().set(document.eventTables().cellText(cell.x(), cell.y()));
     return true;
 }
 
@@ -371,11 +373,13 @@ bool EventStructure::remove(const EventRef& event) {
                    Prompter::Icon::Warning)) {
         return false;
     }
+    const QPoint cell(before.x(event), before.y(event));
     after.removeRecord(event);
     if (auto why = place(after, patches))
         return refuse(*why);
     push(QStringLiteral("Delete %1").arg(MapDocument::eventName(event)), std::move(after),
          std::move(patches), EventRef{});
+    session_.status().set(document.eventTables().cellText(cell.x(), cell.y()));
     return true;
 }
 

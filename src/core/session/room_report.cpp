@@ -16,38 +16,46 @@ QString place(const RomRange& range) {
 
 } // namespace
 
-QStringList roomReport(const RomRoom& room) {
-    QStringList lines;
-    std::int64_t total = 0;
-    int banks = 0;
+std::vector<RoomOfBank> roomOfBanks(const RomRoom& room) {
+    std::vector<RoomOfBank> banks;
     for (int bank = 0; bank < room.bankCount(); ++bank) {
-        const std::vector<RomRange> free = room.freeRanges(bank);
-        std::int64_t bytes = 0;
-        RomRange largest;
-        for (const RomRange& range : free) {
-            bytes += range.length;
-            if (range.length > largest.length)
-                largest = range;
+        RoomOfBank row;
+        row.bank = bank;
+        for (const RomRange& range : room.freeRanges(bank)) {
+            row.free += range.length;
+            ++row.ranges;
+            if (range.length > row.largest.length)
+                row.largest = range;
         }
-        QStringList placed;
         const std::int64_t start = std::int64_t{bank} * RomRoom::kBankSize;
         for (const KnownTable& table : room.tables())
             if (table.placed && table.range.start >= start &&
                 table.range.start < start + RomRoom::kBankSize)
-                placed << QStringLiteral("%1 at %2").arg(table.what, place(table.range));
-        if (bytes == 0 && placed.isEmpty())
-            continue;
-        total += bytes;
-        banks += bytes > 0 ? 1 : 0;
-        QString line = QStringLiteral("Bank $%1: %2 free").arg(hexText(bank, 2), bytesText(bytes));
-        if (bytes > 0)
+                row.placed << QStringLiteral("%1 at %2").arg(table.what, place(table.range));
+        if (row.free > 0 || !row.placed.isEmpty())
+            banks.push_back(row);
+    }
+    return banks;
+}
+
+QStringList roomReport(const RomRoom& room) {
+    QStringList lines;
+    std::int64_t total = 0;
+    int banks = 0;
+    for (const RoomOfBank& row : roomOfBanks(room)) {
+        total += row.free;
+        banks += row.free > 0 ? 1 : 0;
+        QString line =
+            QStringLiteral("Bank $%1: %2 free").arg(hexText(row.bank, 2), bytesText(row.free));
+        if (row.free > 0)
             line += QStringLiteral(" in %1 %2, the largest %3 from $%4")
-                        .arg(free.size())
-                        .arg(free.size() == 1 ? QStringLiteral("range") : QStringLiteral("ranges"))
-                        .arg(bytesText(largest.length), hexText(largest.start, 1));
+                        .arg(row.ranges)
+                        .arg(row.ranges == 1 ? QStringLiteral("range") : QStringLiteral("ranges"))
+                        .arg(bytesText(row.largest.length), hexText(row.largest.start, 1));
         lines << line;
-        if (!placed.isEmpty())
-            lines << QStringLiteral("  placed by Tarnwick: ") + placed.join(QStringLiteral(", "));
+        if (!row.placed.isEmpty())
+            lines << QStringLiteral("  placed by Tarnwick: ") +
+                         row.placed.join(QStringLiteral(", "));
     }
     lines
         << QStringLiteral("Room in the ROM: %1 free in %2 banks.").arg(bytesText(total)).arg(banks);
