@@ -96,9 +96,9 @@ private Q_SLOTS:
         const auto banks = list->findItems("$26", Qt::MatchExactly, 0);
         QCOMPARE(banks.size(), 1);
         QVERIFY(banks[0]->text(1).toInt() > 10000);
-        QVERIFY2(banks[0]->text(5).startsWith("NEW BARK TOWN events' script at $"),
+        // A warp runs no script: the tables alone were placed.
+        QVERIFY2(banks[0]->text(5).startsWith("NEW BARK TOWN events at $"),
                  qPrintable(banks[0]->text(5)));
-        QVERIFY(banks[0]->text(5).contains("NEW BARK TOWN events at $"));
         QVERIFY(
             window->findChild<QLabel*>("RoomTotal")->text().endsWith(" bytes free in the ROM."));
     }
