@@ -63,6 +63,7 @@ void RoomWindow::refresh() {
         item->setText(4, bank.free > 0 ? QStringLiteral("$") + hexText(bank.largest.start, 1)
                                        : QString());
         item->setText(5, bank.placed.join(QStringLiteral(", ")));
+        item->setToolTip(5, bank.placed.join(QLatin1Char('\n')));
         for (int column = 1; column <= 3; ++column)
             item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }

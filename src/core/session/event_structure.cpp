@@ -49,6 +49,20 @@ std::uint8_t byteAt(const QByteArray& rom, std::int64_t offset) {
     return static_cast<std::uint8_t>(rom[static_cast<qsizetype>(offset)]);
 }
 
+// What a move of a map's tables writes: the block at its new place, the events pointer that
+// names it, and the old place given back as padding when this program had given it (the game's
+// own place stays as it was).
+void appendMove(QList<RomPatch>& patches, const QByteArray& rom, const MapHeaderPlace& place,
+                std::int64_t to, const QByteArray& block, const EventTables& before) {
+    patches.append({static_cast<std::int32_t>(to), rom.mid(to, block.size()), block});
+    patches.append({static_cast<std::int32_t>(place.eventsPointer()),
+                    rom.mid(place.eventsPointer(), 2), littleEndian(*place.pointerTo(to))});
+    if (before.placed())
+        patches.append({static_cast<std::int32_t>(before.blockStart()),
+                        rom.mid(before.blockStart(), before.blockSize()),
+                        QByteArray(before.blockSize(), RomRoom::kPadding)});
+}
+
 } // namespace
 
 EventStructure::EventStructure(RomSession& session, QObject* parent)
@@ -230,14 +244,7 @@ std::optional<QString> EventStructure::place(EventTables& after, QList<RomPatch>
             .arg(largest);
     }
     after.moveBlock(*found, true);
-    patches.append(
-        {static_cast<std::int32_t>(*found), rom.mid(*found, newSize), after.blockBytes()});
-    patches.append({static_cast<std::int32_t>(place->eventsPointer()),
-                    rom.mid(place->eventsPointer(), 2), littleEndian(*place->pointerTo(*found))});
-    // A place this program gave the tables before is room again; the game's own stays as it was.
-    if (before.placed())
-        patches.append({static_cast<std::int32_t>(start), rom.mid(start, oldSize),
-                        QByteArray(oldSize, RomRoom::kPadding)});
+    appendMove(patches, rom, *place, *found, after.blockBytes(), before);
     return std::nullopt;
 }
 
@@ -476,15 +483,8 @@ bool EventStructure::rebuild(const EventCounts& counts) {
                               .arg(hexText(place->scriptsBank, 2)));
         const EventRebuild moved = EventRebuild::plan(
             static_cast<std::int32_t>(*found + EventTables::kFillerBytes + 1), counts, triggers);
-        patches.append({static_cast<std::int32_t>(*found), rom.bytes().mid(*found, blockSize),
-                        QByteArray(EventTables::kFillerBytes, '\0') + moved.bytes});
-        patches.append({static_cast<std::int32_t>(place->eventsPointer()),
-                        rom.bytes().mid(place->eventsPointer(), 2),
-                        littleEndian(*place->pointerTo(*found))});
-        if (events.placed())
-            patches.append({static_cast<std::int32_t>(events.blockStart()),
-                            rom.bytes().mid(events.blockStart(), events.blockSize()),
-                            QByteArray(events.blockSize(), RomRoom::kPadding)});
+        appendMove(patches, rom.bytes(), *place, *found,
+                   QByteArray(EventTables::kFillerBytes, '\0') + moved.bytes, events);
         location = moved.location;
         location.placed = true;
     }
