@@ -352,3 +352,39 @@ TEST(Crystal, FixedPaletteSetsReplaceTheSurroundingsColours) {
         }
     }
 }
+
+// Events one at a time on Crystal: the lab shares one event block with four other maps, so a new
+// person gives the lab tables of its own in the room of the bank and leaves the others alone;
+// a Crystal map holds 15 people.
+TEST_F(CrystalEditorTest, AnEventAddedToTablesSharedWithOtherMapsGivesTheMapItsOwn) {
+    const QString lab = QStringLiteral("NEW BARK TOWN · lab");
+    const QString gym = QStringLiteral("NEW BARK TOWN · gym");
+    ASSERT_TRUE(editor->session().chooseMap(lab));
+    const QByteArray before = editor->session().rom().bytes();
+    ASSERT_TRUE(editor->eventStructure().add(EventKind::Person, {1, 1}));
+    const EventTables& events = editor->document().eventTables();
+    EXPECT_NE(events.blockStart(), R::kEmptyEvents);
+    EXPECT_TRUE(events.placed());
+    // The shared block is as it was; the lab's pointer alone leads to its new tables.
+    EXPECT_EQ(editor->session().rom().bytes().mid(R::kEmptyEvents, 11),
+              before.mid(R::kEmptyEvents, 11));
+    const QByteArray& rom = editor->session().rom().bytes();
+    const auto pointerOf = [&rom](int attributes) {
+        return static_cast<std::uint8_t>(rom[0x94000 + attributes - 0x4000 + 9]) |
+               static_cast<std::uint8_t>(rom[0x94000 + attributes - 0x4000 + 10]) << 8;
+    };
+    EXPECT_EQ(pointerOf(0x4200 + 12), 0x4000 + (events.blockStart() - 0x98000));
+    EXPECT_EQ(pointerOf(0x4200 + 24), 0x4000 + (R::kEmptyEvents - 0x98000));
+    ASSERT_TRUE(editor->session().saveRom());
+    EXPECT_EQ(config->eventLocation(gym).warpOffset, R::kEmptyEvents + 3);
+    EXPECT_EQ(config->eventLocation(lab), events.location());
+
+    // Now its own, the lab's tables grow in place up to the game's 15 people.
+    const std::int64_t own = events.blockStart();
+    for (int i = 2; i <= 15; ++i)
+        ASSERT_TRUE(editor->eventStructure().add(EventKind::Person, {i % 4, i / 4}));
+    EXPECT_EQ(events.blockStart(), own);
+    EXPECT_FALSE(editor->eventStructure().add(EventKind::Person, {0, 2}));
+    EXPECT_TRUE(prompter.lastText().contains("a Crystal map can have at most 15 people"))
+        << prompter.lastText().toStdString();
+}

@@ -339,3 +339,14 @@ TEST_F(EventStructureTest,
                              "ROUTE 29 blocks at $980FF (6 bytes) overlap."))
         << all.toStdString();
 }
+
+TEST_F(EventStructureTest, TheBlockEditorsSaveKeepsEventsIniWithTheFileItWrites) {
+    ASSERT_TRUE(editor->session().chooseMap(kTown));
+    ASSERT_TRUE(structure().add(EventKind::Person, {5, 6}));
+    // The block editor writes the whole image at once: the moved tables and their pointer go to
+    // the file, and Events.ini with them.
+    ASSERT_TRUE(editor->blockEditing().open());
+    ASSERT_TRUE(editor->blockEditing().save());
+    EXPECT_EQ(readFile(romPath), image());
+    EXPECT_EQ(config->eventLocation(kTown), events().location());
+}

@@ -24,7 +24,6 @@ constexpr std::uint8_t kTemplateNumber = 0x05;
 // The script pointer of a new event when no script can be placed.
 constexpr std::uint8_t kTemplateScript[2] = {0x6F, 0x40};
 constexpr int kMaxWarps = 254; // 0xFF names the warp the player came from
-constexpr int kBankSize = RomRoom::kBankSize;
 
 QString kindName(EventKind kind) {
     switch (kind) {
@@ -50,14 +49,14 @@ std::uint8_t byteAt(const QByteArray& rom, std::int64_t offset) {
 }
 
 // What a move of a map's tables writes: the block at its new place, the events pointer that
-// names it, and the old place given back as padding when this program had given it (the game's
-// own place stays as it was).
+// names it, and the old place given back as padding when this program had given it and no other
+// map uses it (the game's own place stays as it was).
 void appendMove(QList<RomPatch>& patches, const QByteArray& rom, const MapHeaderPlace& place,
-                std::int64_t to, const QByteArray& block, const EventTables& before) {
+                std::int64_t to, const QByteArray& block, const EventTables& before, bool shared) {
     patches.append({static_cast<std::int32_t>(to), rom.mid(to, block.size()), block});
     patches.append({static_cast<std::int32_t>(place.eventsPointer()),
                     rom.mid(place.eventsPointer(), 2), littleEndian(*place.pointerTo(to))});
-    if (before.placed())
+    if (before.placed() && !shared)
         patches.append({static_cast<std::int32_t>(before.blockStart()),
                         rom.mid(before.blockStart(), before.blockSize()),
                         QByteArray(before.blockSize(), RomRoom::kPadding)});
@@ -197,6 +196,21 @@ QByteArray EventStructure::newRecord(EventKind kind, QPoint cell, EventTables& a
     return person + script + QByteArray("\xFF\xFF", 2);
 }
 
+QStringList EventStructure::sharedWith() const {
+    const MapDocument& document = session_.document();
+    QStringList others;
+    if (!document.hasMap() || !document.eventTables().holdsBlock())
+        return others;
+    const QString& name = document.map().name;
+    const std::int32_t warps = document.eventTables().location().warpOffset;
+    const Config& config = session_.config();
+    for (const QString& other : config.eventEntryNames())
+        if (other.compare(name, Qt::CaseInsensitive) != 0 &&
+            config.eventLocation(other).warpOffset == warps)
+            others << other;
+    return others;
+}
+
 std::optional<QString> EventStructure::place(EventTables& after, QList<RomPatch>& patches) const {
     const EventTables& before = session_.document().eventTables();
     const QByteArray& rom = session_.rom().bytes();
@@ -204,14 +218,17 @@ std::optional<QString> EventStructure::place(EventTables& after, QList<RomPatch>
     const std::int64_t oldSize = before.blockSize();
     const std::int64_t newSize = after.blockSize();
     // The room as it is with the script this step places.
-    std::vector<KnownTable> pending;
     const RomRoom room = this->room();
     std::vector<KnownTable> tables = room.tables();
     for (const RomPatch& patch : patches)
         tables.push_back({QStringLiteral("new script"), {patch.offset, patch.after.size()}, true});
     const RomRoom withPatches(rom, game() != nullptr, session_.config().reservedRoom(), tables);
 
-    if (newSize <= oldSize || withPatches.isFree({start + oldSize, newSize - oldSize})) {
+    // Tables that other maps share change only by moving this map's copy away.
+    const QStringList sharing = sharedWith();
+    const bool fits =
+        newSize <= oldSize || withPatches.isFree({start + oldSize, newSize - oldSize});
+    if (fits && sharing.isEmpty()) {
         after.moveBlock(start, before.placed());
         const std::int64_t length = std::max(oldSize, newSize);
         QByteArray bytes = after.blockBytes();
@@ -220,13 +237,18 @@ std::optional<QString> EventStructure::place(EventTables& after, QList<RomPatch>
         return std::nullopt;
     }
     const std::optional<MapHeaderPlace> place = header();
+    const QString why = !sharing.isEmpty()
+                            ? QStringLiteral("its tables are shared with %1, so this map needs "
+                                             "tables of its own")
+                                  .arg(sharing.join(QStringLiteral(", ")))
+                            : QStringLiteral("its tables need %1 more bytes and the bytes after "
+                                             "them are not free")
+                                  .arg(newSize - oldSize);
     if (!place)
-        return QStringLiteral("its tables need %1 more bytes and the bytes after them are not "
-                              "free, so they must move; but the configuration does not say where "
-                              "the map's header lies in the ROM (a Gold, Silver or Crystal ROM "
-                              "and the map's Group and Number in Maps.Ini), so its events pointer "
-                              "cannot follow them.")
-            .arg(newSize - oldSize);
+        return why + QStringLiteral(", so they must move; but the configuration does not say "
+                                    "where the map's header lies in the ROM (a Gold, Silver or "
+                                    "Crystal ROM and the map's Group and Number in Maps.Ini), so "
+                                    "its events pointer cannot follow them.");
     if (place->events != start)
         return QStringLiteral("its events pointer in the ROM leads to offset %1, but Events.ini "
                               "puts its tables at offset %2; the tables are not moved while the "
@@ -244,7 +266,7 @@ std::optional<QString> EventStructure::place(EventTables& after, QList<RomPatch>
             .arg(largest);
     }
     after.moveBlock(*found, true);
-    appendMove(patches, rom, *place, *found, after.blockBytes(), before);
+    appendMove(patches, rom, *place, *found, after.blockBytes(), before, !sharing.isEmpty());
     return std::nullopt;
 }
 
@@ -442,7 +464,10 @@ bool EventStructure::rebuild(const EventCounts& counts) {
                                      ? events.blockStart() + events.blockSize() - start
                                      : 4 + EventRebuild::bytesAvailable(events.location());
     const RomRoom room = this->room();
-    const bool fits = size <= oldSize || room.isFree({start + oldSize, size - oldSize});
+    // Tables that other maps share are never written over: this map's move away.
+    const QStringList sharing = sharedWith();
+    const bool fits =
+        sharing.isEmpty() && (size <= oldSize || room.isFree({start + oldSize, size - oldSize}));
     const std::optional<MapHeaderPlace> place = events.holdsBlock() ? header() : std::nullopt;
     if ((fits || !place) && !rom.holds(start, size))
         return refuse(QStringLiteral("the new tables need the bytes from offset %1 to %2, but the "
@@ -462,6 +487,12 @@ bool EventStructure::rebuild(const EventCounts& counts) {
         location = inPlace.location;
         location.placed = events.placed();
     } else {
+        if (!place && !sharing.isEmpty())
+            return refuse(QStringLiteral("its tables are shared with %1; new ones of its own "
+                                         "could only go where the configuration says where the "
+                                         "map's header lies (a Gold, Silver or Crystal ROM and "
+                                         "the map's Group and Number in Maps.Ini).")
+                              .arg(sharing.join(QStringLiteral(", "))));
         if (!place)
             return refuse(QStringLiteral("the new tables need %1 bytes, %2 more than their place "
                                          "holds, and the bytes after them are not free; they "
@@ -484,7 +515,8 @@ bool EventStructure::rebuild(const EventCounts& counts) {
         const EventRebuild moved = EventRebuild::plan(
             static_cast<std::int32_t>(*found + EventTables::kFillerBytes + 1), counts, triggers);
         appendMove(patches, rom.bytes(), *place, *found,
-                   QByteArray(EventTables::kFillerBytes, '\0') + moved.bytes, events);
+                   QByteArray(EventTables::kFillerBytes, '\0') + moved.bytes, events,
+                   !sharing.isEmpty());
         location = moved.location;
         location.placed = true;
     }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tarnwick {
@@ -51,6 +52,9 @@ Q_SIGNALS:
     void rebuilt();
 
 private:
+    // The other maps whose Events.ini entry names the current map's tables (one block serving
+    // several maps): a change of this map's events must not reach them.
+    QStringList sharedWith() const;
     // Why events cannot be added to or deleted from the current map, or nullopt.
     std::optional<QString> structureProblem() const;
     // Places the tables `after` where they fit: where they are, growing into room after them,

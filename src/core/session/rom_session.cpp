@@ -165,7 +165,9 @@ bool RomSession::writeImageToFile() {
         return false;
     }
     romFileWritten();
-    return true;
+    // The image holds the current map's tables where the steps put them: Events.ini follows
+    // the file, so that the two never disagree on disk.
+    return writeEventLocation();
 }
 
 void RomSession::romFileWritten() {

@@ -112,8 +112,8 @@ public:
     // The ranges of the image changed by commands since the file was last written (offset,
     // length), for the journal.
     const QMap<std::int32_t, int>& romChanges() const { return romChanges_; }
-    // Writes the image to the ROM file as it is (the block editor's Save); false, said, when
-    // it could not.
+    // Writes the image to the ROM file as it is (the block editor's Save), and Events.ini where
+    // the current map's tables lie in it; false, said, when it could not.
     bool writeImageToFile();
 
     // "Make All Marts Free...".
