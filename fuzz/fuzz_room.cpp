@@ -8,6 +8,7 @@
 // each bank's first half data, its second half padding.
 #include "core/rom/rom_room.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -65,11 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
             for (const KnownTable& table : tables)
                 if (table.range.overlaps(range))
                     std::abort();
-            bool inReserved = false;
-            for (const RomRange& mine : reserved)
-                inReserved = inReserved || mine.contains(range);
-            if (!knownGame && !inReserved)
-                std::abort();
+            // Without tails, every byte lies in a reserved range (one range may span two).
+            if (!knownGame)
+                for (std::int64_t b = range.start; b < range.end(); ++b)
+                    if (std::none_of(reserved.begin(), reserved.end(), [b](const RomRange& mine) {
+                            return mine.contains({b, 1});
+                        }))
+                        std::abort();
             if (!room.isFree(range))
                 std::abort();
         }

@@ -341,8 +341,8 @@ std::unique_ptr<Edit> decodeEdit(QByteArrayView bytes, EditContext& context) {
             quint8 kind = 0, number = 0;
             in >> kind >> number;
             selected[i] = {static_cast<EventKind>(kind), number};
-            if (in.status() != QDataStream::Ok ||
-                (kind != 255 && !(i == 0 ? before : after).exists(selected[i])))
+            if (in.status() != QDataStream::Ok || (kind > 2 && kind != 255) ||
+                (kind <= 2 && !(i == 0 ? before : after).exists(selected[i])))
                 return nullptr;
         }
         edit = std::make_unique<EventLayoutEdit>(context, caption, before, after, patches,

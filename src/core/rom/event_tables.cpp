@@ -263,7 +263,8 @@ void EventTables::overwrite(EventKind kind, QByteArrayView bytes) {
 }
 
 int EventTables::count(EventKind kind) const {
-    if (kind == EventKind::None)
+    // None, or a value read from a file that names no table.
+    if (static_cast<std::uint8_t>(kind) > static_cast<std::uint8_t>(EventKind::Person))
         return 0;
     return static_cast<int>(table(kind).size() / recordSize(kind));
 }
