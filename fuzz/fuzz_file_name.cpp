@@ -21,8 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const QString shown = displayFileName(name);
     if (hasForeignBytes(shown) || shown.toUtf8().isEmpty() != bytes.isEmpty())
         std::abort();
-    // A name that is valid UTF-8 is what Qt itself makes of it.
-    if (!hasForeignBytes(name) && name != QString::fromUtf8(bytes))
+    // A name that is valid UTF-8 is what Qt itself makes of it, but for a byte order mark at its
+    // start, which Qt's decoder drops and a name keeps.
+    const QString qt = bytes.startsWith("\xEF\xBB\xBF") ? QChar(0xFEFF) + QString::fromUtf8(bytes)
+                                                        : QString::fromUtf8(bytes);
+    if (!hasForeignBytes(name) && name != qt)
         std::abort();
     return 0;
 }

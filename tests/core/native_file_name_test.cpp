@@ -33,6 +33,10 @@ TEST(NativeFileName, EveryByteSequenceComesBackAsItWas) {
         {"an encoded surrogate", "\xED\xA0\x80", QString::fromUtf8("\uFFFD\uFFFD\uFFFD")},
         {"a cut sequence at the end", "x\xE2\x82", QString::fromUtf8("x\uFFFD\uFFFD")},
         {"past U+10FFFF", "\xF4\x90\x80\x80", QString::fromUtf8("\uFFFD\uFFFD\uFFFD\uFFFD")},
+        // A byte order mark, which Qt's decoder drops at the start of what it is given.
+        {"a byte order mark after a foreign byte", "\xBF\xEF\xBB\xBF.gbc",
+         QStringLiteral("\uFFFD\uFEFF.gbc")},
+        {"a byte order mark first", "\xEF\xBB\xBFgold.gbc", QStringLiteral("\uFEFFgold.gbc")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -63,7 +63,21 @@ QString fileNameFromNative(const QByteArray& bytes) {
             name.append(QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes[at]))));
             ++at;
         } else {
-            name.append(QString::fromUtf8(bytes.constData() + at, length));
+            // Decoded here: Qt's decoder drops a byte order mark at the start of what it is given,
+            // and a name keeps every character it has.
+            const auto byte = [&](int i) { return static_cast<unsigned char>(bytes[at + i]); };
+            char32_t point = length == 1   ? byte(0)
+                             : length == 2 ? byte(0) & 0x1F
+                             : length == 3 ? byte(0) & 0x0F
+                                           : byte(0) & 0x07;
+            for (int i = 1; i < length; ++i)
+                point = point << 6 | (byte(i) & 0x3F);
+            if (QChar::requiresSurrogates(point)) {
+                name.append(QChar(QChar::highSurrogate(point)));
+                name.append(QChar(QChar::lowSurrogate(point)));
+            } else {
+                name.append(QChar(char16_t(point)));
+            }
             at += length;
         }
     }
