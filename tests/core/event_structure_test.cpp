@@ -350,3 +350,28 @@ TEST_F(EventStructureTest, TheBlockEditorsSaveKeepsEventsIniWithTheFileItWrites)
     EXPECT_EQ(readFile(romPath), image());
     EXPECT_EQ(config->eventLocation(kTown), events().location());
 }
+
+TEST_F(EventStructureTest, TheKeysOfPlacedTablesAndReservedRoomOutliveTheOtherWriters) {
+    ASSERT_TRUE(editor->session().chooseMap(kTown));
+    ASSERT_TRUE(structure().add(EventKind::Person, {5, 6}));
+    ASSERT_TRUE(editor->session().saveRom());
+    const EventLocation placed = config->eventLocation(kTown);
+    ASSERT_TRUE(placed.placed);
+    // The Ini editor's Save keeps what it does not show; moved by hand elsewhere, the tables are
+    // no longer the ones this program placed.
+    ASSERT_TRUE(config->saveEventEntry(kTown, config->eventFields(kTown)));
+    EXPECT_EQ(config->eventLocation(kTown), placed);
+    EventFields elsewhere = config->eventFields(kTown);
+    elsewhere.warpAddress = "99003";
+    ASSERT_TRUE(config->saveEventEntry(kTown, elsewhere));
+    EXPECT_FALSE(config->eventLocation(kTown).placed);
+    EXPECT_EQ(config->eventLocation(kTown).endScript, placed.endScript);
+
+    // A configuration generated again keeps the room the user reserved.
+    ASSERT_TRUE(config->pokemonIni().writeString("Settings", "Room1", "1F0000-1F3FFF"));
+    const GeneratorOptions options = existingOptions(fixture.dir());
+    auto generated = generateConfig(gold.bytes(), options);
+    ASSERT_TRUE(std::holds_alternative<GeneratedConfig>(generated));
+    ASSERT_FALSE(writeGeneratedConfig(fixture.dir(), std::get<GeneratedConfig>(generated)));
+    EXPECT_EQ(config->reservedRoom(), (std::vector<RomRange>{{0x1F0000, 0x4000}}));
+}

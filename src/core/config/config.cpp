@@ -393,14 +393,25 @@ QList<std::pair<QString, QString>> Config::eventEntryText(const QString& name) c
 
 bool Config::moveEventEntry(const QString& oldName, const QString& newName,
                             const EventFields& fields) {
-    return events_.replaceSection(
-        oldName, newName,
-        {{kWarps, QString::number(fields.warps)},
-         {kSignposts, QString::number(fields.signposts)},
-         {kPeople, QString::number(fields.people)},
-         {QStringLiteral("Warp Offset"), u'$' + fields.warpAddress},
-         {QStringLiteral("Singpost Offset"), u'$' + fields.signpostAddress},
-         {QStringLiteral("People Offset"), u'$' + fields.personAddress}});
+    QList<std::pair<QString, QString>> entries = {
+        {kWarps, QString::number(fields.warps)},
+        {kSignposts, QString::number(fields.signposts)},
+        {kPeople, QString::number(fields.people)},
+        {QStringLiteral("Warp Offset"), u'$' + fields.warpAddress},
+        {QStringLiteral("Singpost Offset"), u'$' + fields.signpostAddress},
+        {QStringLiteral("People Offset"), u'$' + fields.personAddress}};
+    // The keys the editor does not show stay with the entry; "Placed" only while the tables stay
+    // where this program placed them, as a later move gives that place back as padding.
+    const IniSection old = events_.readSection(oldName);
+    const bool moved = hexForm(old.readInteger(kWarpOffset)) != fields.warpAddress;
+    for (const auto& [key, value] : old.entries()) {
+        const bool shown = std::any_of(entries.begin(), entries.end(), [&key](const auto& entry) {
+            return entry.first.compare(key, Qt::CaseInsensitive) == 0;
+        });
+        if (!shown && !(moved && key.compare(kPlaced, Qt::CaseInsensitive) == 0))
+            entries.append({key, value});
+    }
+    return events_.replaceSection(oldName, newName, entries);
 }
 
 QString Config::encounterAddressText(const QString& name) const {

@@ -716,6 +716,8 @@ std::variant<GeneratedConfig, QString> generateConfig(const QByteArray& rom,
     IniText pokemon;
     pokemon.section(QStringLiteral("Settings"));
     pokemon.entry(QStringLiteral("Grid"), options.grid);
+    for (const auto& [key, value] : options.room)
+        pokemon.entry(key, value);
     if (const QString first = homeMap(rom, layout, maps); !first.isEmpty())
         pokemon.entry(QStringLiteral("First Map"), first);
     std::set<QString> seen;
@@ -753,6 +755,10 @@ GeneratorOptions existingOptions(const QDir& folder) {
     options.grid = config.pokemonIni().readString(QStringLiteral("Settings"),
                                                   QStringLiteral("Grid"), QStringLiteral("0"));
     options.writeFlagDescriptions = !QFileInfo(config.hideShowIni().path()).isFile();
+    const IniSection settings = config.pokemonIni().readSection(QStringLiteral("Settings"));
+    for (const auto& [key, value] : settings.entries())
+        if (key.startsWith(QLatin1String("Room"), Qt::CaseInsensitive))
+            options.room.append({key, value});
     return options;
 }
 

@@ -27,6 +27,8 @@ struct GeneratedFile {
 struct GeneratorOptions {
     QString grid = QStringLiteral("0"); // "Grid" of the "Settings" section of Pokémons.ini
     bool writeFlagDescriptions = true;  // false when HideShow.ini exists and is kept
+    // The user's reserved room ("Room…" keys of the settings), kept as they were.
+    QList<std::pair<QString, QString>> room;
 };
 
 // A configuration made from a Gold, Silver or Crystal ROM: the six INI files and a tile sheet per
