@@ -404,12 +404,15 @@ bool Config::moveEventEntry(const QString& oldName, const QString& newName,
     // where this program placed them, as a later move gives that place back as padding.
     const IniSection old = events_.readSection(oldName);
     const bool moved = hexForm(old.readInteger(kWarpOffset)) != fields.warpAddress;
-    for (const auto& [key, value] : old.entries()) {
-        const bool shown = std::any_of(entries.begin(), entries.end(), [&key](const auto& entry) {
-            return entry.first.compare(key, Qt::CaseInsensitive) == 0;
-        });
+    const qsizetype shownKeys = entries.size();
+    for (const std::pair<QString, QString>& entry : old.entries()) {
+        const QString& key = entry.first;
+        const bool shown =
+            std::any_of(entries.begin(), entries.begin() + shownKeys, [&key](const auto& own) {
+                return own.first.compare(key, Qt::CaseInsensitive) == 0;
+            });
         if (!shown && !(moved && key.compare(kPlaced, Qt::CaseInsensitive) == 0))
-            entries.append({key, value});
+            entries.append(entry);
     }
     return events_.replaceSection(oldName, newName, entries);
 }
